@@ -1,0 +1,17 @@
+#include "core/result.hpp"
+
+namespace miraq {
+
+Error fail(std::string_view prefix, const std::error_code& ec) {
+  return fail(prefix, ec.message());
+}
+
+Error fail(std::string_view prefix, std::string_view description) {
+  std::string text;
+  text.reserve(prefix.size() + description.size());
+  text.append(prefix);
+  text.append(description);
+  return Error{std::move(text)};
+}
+
+}  // namespace miraq

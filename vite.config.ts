@@ -1,0 +1,25 @@
+import { defineConfig } from 'vitest/config';
+import preact from '@preact/preset-vite';
+import { origins } from './config/origins';
+
+// The built site goes to build/site, where the host's asset packer reads it.
+export default defineConfig({
+  root: 'ui',
+  publicDir: 'public',
+  plugins: [preact()],
+  define: {
+    __MIRAQ_ORIGINS__: JSON.stringify(origins()),
+  },
+  build: {
+    outDir: '../build/site',
+    emptyOutDir: true,
+    target: 'es2022',
+    assetsInlineLimit: 0,
+  },
+  test: {
+    root: '.',
+    include: ['ui/**/*.test.{ts,tsx}', 'tools/**/*.test.{ts,mjs}', 'tests/unit/**/*.test.{ts,mjs}'],
+    environment: 'happy-dom',
+    passWithNoTests: true,
+  },
+});
