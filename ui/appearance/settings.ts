@@ -1,0 +1,77 @@
+import type { UiLanguage } from '../i18n/strings';
+
+export type ColorScheme = 'light dark' | 'light' | 'dark';
+export type Palette = 'alabaster' | 'mushaf' | 'oled' | 'medina';
+export type Accent = 'emerald' | 'sapphire' | 'gold' | 'slate';
+export type ArabicScript = 'uthmani' | 'indopak';
+export type ArabicFont = 'amiri' | 'scheherazade' | 'naskh';
+export type ReaderMode = 'study' | 'mushaf' | 'focus';
+export type AmbientSound = 'none' | 'rain' | 'wind' | 'night';
+
+/** Per-profile preferences. Stored as written; nothing here clamps values. */
+export interface SettingsRecord {
+  colorScheme: ColorScheme;
+  palette: Palette;
+  accent: Accent;
+  uiLanguage: UiLanguage;
+  arabicScript: ArabicScript;
+  arabicFont: ArabicFont;
+  /** rem */
+  arabicFontSize: number;
+  /** unitless line height */
+  arabicLineHeight: number;
+  /** rem */
+  translationFontSize: number;
+  showTranslations: boolean;
+  showWordByWord: boolean;
+  showTransliteration: boolean;
+  /** Translation resource ids in the order chosen. */
+  selectedTranslationIds: number[];
+  selectedReciterId: number;
+  selectedTafsirId: number;
+  /** Kept and carried in backups; playback always runs at normal rate. */
+  playbackSpeed: number;
+  autoScroll: boolean;
+  readerMode: ReaderMode;
+  ambientSound: AmbientSound;
+  /** 0..1 */
+  ambientVolume: number;
+}
+
+/** A fresh settings record with the defaults of a new profile. */
+export function defaultSettings(): SettingsRecord {
+  return {
+    colorScheme: 'light dark',
+    palette: 'alabaster',
+    accent: 'emerald',
+    uiLanguage: 'en',
+    arabicScript: 'uthmani',
+    arabicFont: 'amiri',
+    arabicFontSize: 2.05,
+    arabicLineHeight: 2.2,
+    translationFontSize: 1,
+    showTranslations: true,
+    showWordByWord: false,
+    showTransliteration: true,
+    selectedTranslationIds: [85],
+    selectedReciterId: 7,
+    selectedTafsirId: 169,
+    playbackSpeed: 1,
+    autoScroll: true,
+    readerMode: 'study',
+    ambientSound: 'none',
+    ambientVolume: 0.45,
+  };
+}
+
+/** Allowed values of the appearance texts, in the order the settings dialog offers them. */
+export const colorSchemes: readonly ColorScheme[] = ['light dark', 'light', 'dark'];
+export const palettes: readonly Palette[] = ['alabaster', 'mushaf', 'oled', 'medina'];
+export const accents: readonly Accent[] = ['emerald', 'sapphire', 'gold', 'slate'];
+
+/** `--font-quran` stack for each Arabic font choice. */
+export const quranFontStacks: Readonly<Record<ArabicFont, string>> = {
+  amiri: "'Amiri Quran', 'Scheherazade New', 'Noto Naskh Arabic', serif",
+  scheherazade: "'Scheherazade New', 'Amiri Quran', 'Noto Naskh Arabic', serif",
+  naskh: "'Noto Naskh Arabic', 'Amiri Quran', serif",
+};

@@ -1,0 +1,12 @@
+import type { UiLanguage } from './strings';
+
+export type TextDirection = 'ltr' | 'rtl';
+
+/** Arabic is laid out right to left; every other code left to right. */
+export function directionFor(lang: UiLanguage | string): TextDirection {
+  return lang === 'ar' ? 'rtl' : 'ltr';
+}
+
+export function isRtl(lang: UiLanguage | string): boolean {
+  return directionFor(lang) === 'rtl';
+}
