@@ -1,0 +1,220 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { ChapterAudio, VerseRecord } from '../content/types';
+import {
+  downloadSurahOffline,
+  getOfflineTextChapter,
+  isNativeRuntime,
+  listOfflineTextChapters,
+  loadAppJson,
+  readOfflineAudioUrl,
+  saveAppJson,
+  saveOfflineTextChapter,
+} from './storage';
+import { installFakeBridge } from './testing/fakeBridge';
+
+afterEach(() => {
+  delete window.miraqNative;
+  vi.unstubAllGlobals();
+  localStorage.clear();
+  vi.restoreAllMocks();
+});
+
+/** Web Storage whose writes fail, as when the quota is used up. */
+function fillStorage() {
+  const real = window.localStorage;
+  vi.stubGlobal('localStorage', {
+    getItem: (k: string) => real.getItem(k),
+    removeItem: (k: string) => real.removeItem(k),
+    clear: () => real.clear(),
+    setItem: () => {
+      throw new DOMException('full', 'QuotaExceededError');
+    },
+  });
+}
+
+describe('runtime detection', () => {
+  it('is decided on every call', async () => {
+    expect(isNativeRuntime()).toBe(false);
+    await saveAppJson('accounts_v1', { a: 1 });
+    const bridge = installFakeBridge({ save_app_json: () => null });
+    expect(isNativeRuntime()).toBe(true);
+    await saveAppJson('accounts_v1', { a: 2 });
+    expect(bridge.calls).toHaveLength(1);
+  });
+
+  it('ignores a global without an invoke function', () => {
+    (window as unknown as { miraqNative: unknown }).miraqNative = { invoke: 'nope' };
+    expect(isNativeRuntime()).toBe(false);
+  });
+});
+
+describe('loadAppJson in the app', () => {
+  beforeEach(() => localStorage.setItem('miraq:accounts_v1', '{"from":"mirror"}'));
+
+  // The mirror holds a value throughout, so a null answer proves it was not read.
+  it.each([
+    { case: 'no file (null)', answer: () => null, expected: null },
+    { case: 'no file (empty text)', answer: () => '', expected: null },
+    { case: 'the file', answer: () => '{"from":"file"}', expected: { from: 'file' } },
+    { case: 'a failing command', answer: () => { throw 'Read failed: Permission denied'; }, expected: { from: 'mirror' } },
+    { case: 'a file that is not JSON', answer: () => '{broken', expected: { from: 'mirror' } },
+  ])('answers from $case', async ({ answer, expected }) => {
+    const bridge = installFakeBridge({ load_app_json: answer });
+    expect(await loadAppJson('accounts_v1')).toEqual(expected);
+    expect(bridge.calls).toEqual([{ command: 'load_app_json', args: { key: 'accounts_v1' } }]);
+  });
+
+  it('yields null when the command fails and the mirror is missing or broken', async () => {
+    installFakeBridge({ load_app_json: () => { throw 'boom'; } });
+    localStorage.setItem('miraq:accounts_v1', 'not json');
+    expect(await loadAppJson('accounts_v1')).toBeNull();
+    localStorage.removeItem('miraq:accounts_v1');
+    expect(await loadAppJson('accounts_v1')).toBeNull();
+  });
+});
+
+describe('saveAppJson in the app', () => {
+  it('writes the mirror first, then the file with the same compact text', async () => {
+    const seen: string[] = [];
+    const bridge = installFakeBridge({
+      save_app_json: () => {
+        seen.push(localStorage.getItem('miraq:accounts_v1') ?? '');
+        return null;
+      },
+    });
+    await saveAppJson('accounts_v1', { profiles: [1, 2] });
+    expect(bridge.calls).toEqual([
+      { command: 'save_app_json', args: { key: 'accounts_v1', content: '{"profiles":[1,2]}' } },
+    ]);
+    expect(seen).toEqual(['{"profiles":[1,2]}']);
+  });
+
+  it('still saves the file when the mirror is full, and rejects with the native error', async () => {
+    fillStorage();
+    const bridge = installFakeBridge({ save_app_json: () => { throw 'Write temp file failed: No space left on device'; } });
+    await expect(saveAppJson('accounts_v1', { a: 1 })).rejects.toThrow(
+      /^Write temp file failed: No space left on device$/,
+    );
+    expect(bridge.calls).toHaveLength(1);
+  });
+
+  it('leaves the newest document on disk when saves overlap and complete out of order', async () => {
+    // The host writes on completion, so whichever call finishes last decides the file.
+    let disk: string | null = null;
+    const open: Array<{ content: string; finish: () => void }> = [];
+    const bridge = installFakeBridge({
+      save_app_json: (args) =>
+        new Promise<null>((resolve) => {
+          const content = String(args.content);
+          open.push({ content, finish: () => { disk = content; resolve(null); } });
+        }),
+    });
+    const settled: string[] = [];
+    const saves = [1, 2, 3].map((n) => saveAppJson('accounts_v1', { n }).then(() => settled.push(`save ${n}`)));
+    expect(localStorage.getItem('miraq:accounts_v1')).toBe('{"n":3}');
+    // Finish whatever is in flight newest-first, as an unlucky host would.
+    while (open.length > 0 || settled.length < 3) {
+      await Promise.resolve();
+      const next = open.pop();
+      if (next) next.finish();
+      await new Promise((r) => setTimeout(r, 0));
+    }
+    await Promise.all(saves);
+    expect(disk).toBe('{"n":3}');
+    expect(bridge.calls.map((c) => c.args.content)).toEqual(['{"n":1}', '{"n":3}']);
+    expect(settled.sort()).toEqual(['save 1', 'save 2', 'save 3']);
+  });
+
+  it('keeps saving newer documents after a failed one', async () => {
+    let fail = true;
+    let disk = '';
+    installFakeBridge({
+      save_app_json: (args) => {
+        if (fail) { fail = false; throw 'Rename temp file failed: busy'; }
+        disk = String(args.content);
+        return null;
+      },
+    });
+    const first = saveAppJson('accounts_v1', { n: 1 });
+    const second = saveAppJson('accounts_v1', { n: 2 });
+    await expect(first).rejects.toThrow('Rename temp file failed: busy');
+    await second;
+    expect(disk).toBe('{"n":2}');
+  });
+});
+
+describe('offline operations in the app', () => {
+  const verses = [{ verse_key: '1:1' }] as VerseRecord[];
+  const audioData = { audio_url: 'https://audio.example/7/001.mp3', file_size: 42 } as ChapterAudio;
+
+  it('sends a download as one payload with JSON texts and passes its error text on', async () => {
+    const bridge = installFakeBridge({
+      download_surah_offline: () => { throw 'Audio download returned HTTP 404'; },
+    });
+    const request = {
+      reciterId: 7, reciterName: 'Reciter', chapterId: 1, surahName: 'Al-Fatihah',
+      surahArabic: 'x', versesCount: 7, verses, audioData,
+    };
+    await expect(downloadSurahOffline(request)).rejects.toThrow(/^Audio download returned HTTP 404$/);
+    expect(bridge.calls[0]).toEqual({
+      command: 'download_surah_offline',
+      args: {
+        payload: {
+          reciterId: 7, reciterName: 'Reciter', chapterId: 1, surahName: 'Al-Fatihah', surahArabic: 'x',
+          versesCount: 7, versesJson: JSON.stringify(verses), audioDataJson: JSON.stringify(audioData),
+          audioUrl: audioData.audio_url,
+        },
+      },
+    });
+  });
+
+  it('sends text chapters as JSON text', async () => {
+    const bridge = installFakeBridge({ save_offline_text_chapter: () => null });
+    await saveOfflineTextChapter(2, verses);
+    expect(bridge.calls[0].args).toEqual({ chapterId: 2, versesJson: '[{"verse_key":"1:1"}]' });
+  });
+
+  it.each([
+    { case: 'an ArrayBuffer', answer: new Uint8Array([1, 2, 3]).buffer, size: 3 },
+    { case: 'a view on part of a buffer', answer: new Uint8Array([9, 1, 2, 9]).subarray(1, 3), size: 2 },
+    { case: 'an array of byte values', answer: [1, 2, 3, 4], size: 4 },
+    { case: 'an empty array', answer: [], size: 0 },
+    { case: 'null', answer: null, size: 0 },
+  ])('reads saved audio answered as $case', async ({ answer, size }) => {
+    installFakeBridge({ read_offline_audio: () => answer });
+    const created: Blob[] = [];
+    vi.spyOn(URL, 'createObjectURL').mockImplementation((blob) => {
+      created.push(blob as Blob);
+      return 'blob:test';
+    });
+    const url = await readOfflineAudioUrl(7, 1);
+    expect(url).toBe(size > 0 ? 'blob:test' : null);
+    expect(created.map((b) => [b.size, b.type])).toEqual(size > 0 ? [[size, 'audio/mpeg']] : []);
+  });
+
+  it('fails soft on optional reads', async () => {
+    installFakeBridge({
+      read_offline_audio: () => { throw 'Offline audio not found'; },
+      get_offline_text_chapter: () => { throw 'expected value at line 1'; },
+      list_offline_text_chapters: () => { throw 'No such directory'; },
+    });
+    expect(await readOfflineAudioUrl(7, 1)).toBeNull();
+    expect(await getOfflineTextChapter(3)).toBeNull();
+    expect(await listOfflineTextChapters()).toEqual([]);
+  });
+});
+
+describe('app JSON on the web', () => {
+  it('keeps the value in the mirror only', async () => {
+    await saveAppJson('accounts_v1', { n: 1 });
+    expect(localStorage.getItem('miraq:accounts_v1')).toBe('{"n":1}');
+    expect(await loadAppJson('accounts_v1')).toEqual({ n: 1 });
+    expect(await loadAppJson('other')).toBeNull();
+  });
+
+  it('saves nothing and raises nothing when storage is full', async () => {
+    fillStorage();
+    await expect(saveAppJson('accounts_v1', { n: 2 })).resolves.toBeUndefined();
+    expect(await loadAppJson('accounts_v1')).toBeNull();
+  });
+});

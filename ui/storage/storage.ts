@@ -1,0 +1,120 @@
+import type { VerseRecord } from '../content/types';
+import { invokeCommand, isNativeRuntime } from './bridge';
+import type { DownloadRequest, DownloadSurahPayload, OfflineSurahMeta, SurahBundle } from './types';
+import {
+  webDeleteOfflineSurah,
+  webDeleteOfflineTextPack,
+  webDownloadSurahOffline,
+  webGetOfflineSurah,
+  webGetOfflineTextChapter,
+  webListOfflineSurahs,
+  webListOfflineTextChapters,
+  webReadOfflineAudioUrl,
+  webSaveOfflineTextChapter,
+} from './webOffline';
+
+// The one set of storage operations every caller uses. Each call picks its runtime afresh.
+
+export { loadAppJson, saveAppJson } from './appJson';
+export { storageKeyFor } from './storageKey';
+export { isNativeRuntime } from './bridge';
+
+/** Saves one surah (audio, verses, timings) for offline use and answers its description. */
+export async function downloadSurahOffline(request: DownloadRequest): Promise<OfflineSurahMeta> {
+  if (!isNativeRuntime()) return webDownloadSurahOffline(request);
+  const payload: DownloadSurahPayload = {
+    reciterId: request.reciterId,
+    reciterName: request.reciterName,
+    chapterId: request.chapterId,
+    surahName: request.surahName,
+    surahArabic: request.surahArabic,
+    versesCount: request.versesCount,
+    versesJson: JSON.stringify(request.verses),
+    audioDataJson: JSON.stringify(request.audioData),
+    audioUrl: request.audioData.audio_url,
+  };
+  return invokeCommand('download_surah_offline', { payload });
+}
+
+export async function getOfflineSurah(reciterId: number, chapterId: number): Promise<SurahBundle | null> {
+  if (!isNativeRuntime()) return webGetOfflineSurah(reciterId, chapterId);
+  return (await invokeCommand('get_offline_surah', { reciterId, chapterId })) ?? null;
+}
+
+export async function listOfflineSurahs(): Promise<OfflineSurahMeta[]> {
+  if (!isNativeRuntime()) return webListOfflineSurahs();
+  return (await invokeCommand('list_offline_surahs')) ?? [];
+}
+
+export async function deleteOfflineSurah(reciterId: number, chapterId: number): Promise<void> {
+  if (!isNativeRuntime()) return webDeleteOfflineSurah(reciterId, chapterId);
+  await invokeCommand('delete_offline_surah', { reciterId, chapterId });
+}
+
+function audioBytes(answer: unknown): Uint8Array<ArrayBuffer> | null {
+  if (answer === null || answer === undefined) return null;
+  if (answer instanceof ArrayBuffer) return new Uint8Array(answer);
+  if (ArrayBuffer.isView(answer)) {
+    return new Uint8Array(answer.buffer.slice(answer.byteOffset, answer.byteOffset + answer.byteLength) as ArrayBuffer);
+  }
+  if (Array.isArray(answer)) return Uint8Array.from(answer as number[]);
+  return null;
+}
+
+/** An object URL of the saved audio, owned by the caller (who revokes it), or null. */
+export async function readOfflineAudioUrl(reciterId: number, chapterId: number): Promise<string | null> {
+  if (!isNativeRuntime()) return webReadOfflineAudioUrl(reciterId, chapterId);
+  try {
+    const bytes = audioBytes(await invokeCommand('read_offline_audio', { reciterId, chapterId }));
+    if (!bytes || bytes.byteLength === 0) return null;
+    return URL.createObjectURL(new Blob([bytes], { type: 'audio/mpeg' }));
+  } catch {
+    return null;
+  }
+}
+
+export async function saveOfflineTextChapter(chapterId: number, verses: VerseRecord[]): Promise<void> {
+  if (!isNativeRuntime()) return webSaveOfflineTextChapter(chapterId, verses);
+  await invokeCommand('save_offline_text_chapter', { chapterId, versesJson: JSON.stringify(verses) });
+}
+
+export async function getOfflineTextChapter(chapterId: number): Promise<VerseRecord[] | null> {
+  try {
+    if (!isNativeRuntime()) return await webGetOfflineTextChapter(chapterId);
+    const answer = await invokeCommand('get_offline_text_chapter', { chapterId });
+    return Array.isArray(answer) ? (answer as VerseRecord[]) : null;
+  } catch {
+    return null;
+  }
+}
+
+export async function listOfflineTextChapters(): Promise<number[]> {
+  try {
+    if (!isNativeRuntime()) return await webListOfflineTextChapters();
+    const answer = await invokeCommand('list_offline_text_chapters');
+    return Array.isArray(answer) ? answer : [];
+  } catch {
+    return [];
+  }
+}
+
+export async function deleteOfflineTextPack(): Promise<void> {
+  if (!isNativeRuntime()) return webDeleteOfflineTextPack();
+  await invokeCommand('delete_offline_text_pack');
+}
+
+/** Verses of a chapter from the first saved recitation that has them, else from the text pack. */
+export async function getSavedChapterVerses(chapterId: number): Promise<VerseRecord[] | null> {
+  const saved = (await listOfflineSurahs()).find((meta) => meta.chapterId === chapterId);
+  if (saved) {
+    const bundle = await getOfflineSurah(saved.reciterId, chapterId);
+    if (bundle && Array.isArray(bundle.verses) && bundle.verses.length > 0) return bundle.verses;
+  }
+  return getOfflineTextChapter(chapterId);
+}
+
+/** Text of a storage failure for a toast or panel; native errors already are plain texts. */
+export function storageErrorText(err: unknown): string {
+  if (err instanceof Error) return err.message;
+  return String(err);
+}
