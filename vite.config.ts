@@ -1,12 +1,13 @@
 import { defineConfig } from 'vitest/config';
 import preact from '@preact/preset-vite';
 import { origins } from './config/origins';
+import { builtInData } from './tools/quran-data/builtInDataPlugin.ts';
 
 // The built site goes to build/site, where the host's asset packer reads it.
 export default defineConfig({
   root: 'ui',
   publicDir: 'public',
-  plugins: [preact()],
+  plugins: [preact(), builtInData('ui/data')],
   define: {
     __MIRAQ_ORIGINS__: JSON.stringify(origins()),
   },

@@ -1,0 +1,48 @@
+// @vitest-environment node
+import { describe, expect, it, vi } from 'vitest';
+import { gzipSync } from 'node:zlib';
+import { BUILT_IN_TEXT_URL, builtInChapterLoader } from './builtIn';
+import { readGeneratedTextBytes } from './testing/generatedData';
+
+const served = readGeneratedTextBytes();
+
+/** A fetch that answers `body` after a tick, counting its requests. */
+function fakeFetch(answer: () => Response | Promise<Response>) {
+  return vi.fn(async (_url: string) => {
+    await new Promise((resolve) => setTimeout(resolve, 1));
+    return answer();
+  });
+}
+
+describe('loadBuiltInChapter', () => {
+  it('makes one request for calls made at the same moment and serves later calls from memory', async () => {
+    const fetcher = fakeFetch(() => new Response(new Uint8Array(served), { status: 200 }));
+    const load = builtInChapterLoader(fetcher);
+    const [first, second] = await Promise.all([load(9), load(9)]);
+    expect(fetcher).toHaveBeenCalledTimes(1);
+    expect(fetcher).toHaveBeenCalledWith(BUILT_IN_TEXT_URL);
+    expect(first).toHaveLength(129);
+    expect(second).toBe(first);
+
+    expect((await load(2))?.[254].verse_key).toBe('2:255');
+    expect(await load(0)).toBeNull();
+    expect(await load(115)).toBeNull();
+    expect(await load(1.5)).toBeNull();
+    expect(fetcher).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    { failure: 'a status outside 200..299', answer: () => new Response('missing', { status: 404 }) },
+    { failure: 'a network error', answer: () => Promise.reject(new TypeError('Failed to fetch')) },
+    { failure: 'a response without a body', answer: () => new Response(null, { status: 200 }) },
+    { failure: 'a body that is not gzip', answer: () => new Response('{"1":[]}', { status: 200 }) },
+    { failure: 'gzip that is not JSON', answer: () => new Response(new Uint8Array(gzipSync('{"1":')), { status: 200 }) },
+    { failure: 'a gzip stream cut short', answer: () => new Response(new Uint8Array(served.subarray(0, 4096)), { status: 200 }) },
+  ])('answers null after $failure, and keeps answering null without asking again', async ({ answer }) => {
+    const fetcher = fakeFetch(answer);
+    const load = builtInChapterLoader(fetcher);
+    expect(await load(1)).toBeNull();
+    expect(await load(2)).toBeNull();
+    expect(fetcher).toHaveBeenCalledTimes(1);
+  });
+});
