@@ -1,4 +1,5 @@
 import { render } from 'preact';
+import './appearance/tokens.css';
 
 function App() {
   return <main>Miraq</main>;
