@@ -106,3 +106,44 @@ export interface ChapterAudio {
   chapter_id?: number;
   format?: string;
 }
+
+/** One entry of the reciter catalogue; other members travel along unchanged. */
+export interface ReciterRecord {
+  /** The reciter id the chapter audio path takes. */
+  id: number;
+  name: string;
+  /** Its `name` is shown as a secondary label, e.g. the recitation style. */
+  style?: { name: string | null; language_name?: string } | null;
+}
+
+/** One entry of the translation catalogue. */
+export interface TranslationResource {
+  /** Requested in `translations`, found again as a verse translation's `resource_id`. */
+  id: number;
+  name: string;
+  author_name: string;
+  /** Lower-case English name of the language, e.g. "english". */
+  language_name: string;
+}
+
+/** One entry of the tafsir catalogue. */
+export interface TafsirResource {
+  id: number;
+  name: string;
+  language_name: string;
+}
+
+/** One verse found by the service's search. */
+export interface VerseSearchResult {
+  verse_key: string;
+  verse_id: number;
+  /** The verse as an HTML fragment. */
+  text: string;
+  /** The first element's `text` is an HTML fragment with the matches marked. */
+  translations: { text: string; resource_id?: number; name?: string; language_name?: string }[];
+}
+
+/** A stretch of a translation: plain text, or a footnote reference shown as a button. */
+export type TranslationSegment =
+  | { type: 'text'; value: string }
+  | { type: 'footnote'; id: string; label: string };

@@ -1,0 +1,44 @@
+// Types of the fake content service for TypeScript tests.
+
+export interface Fault {
+  status?: number;
+  delayMs?: number;
+  drop?: boolean;
+}
+
+export type PathPattern = string | RegExp;
+
+export interface FakeServiceOptions {
+  port?: number;
+  host?: string;
+  dataDir?: string;
+  faults?: [PathPattern, Fault][];
+  perPageLimit?: number | null;
+  protocolRelativeAudio?: boolean;
+  audioOrigin?: string | null;
+}
+
+export interface FakeRequest {
+  method: string;
+  path: string;
+  search: string;
+  url: string;
+}
+
+export interface FakeService {
+  /** The fake's `quranApiBase`, e.g. http://127.0.0.1:PORT/api/v4. */
+  url: string;
+  /** Scheme, host and port: the fake's `wordAudioBase` and `mushafFontBase`. */
+  origin: string;
+  port: number;
+  requests: FakeRequest[];
+  clearRequests(): FakeRequest[];
+  setFault(pattern: PathPattern, fault: Fault | null): void;
+  clearFaults(): void;
+  setOption(name: 'perPageLimit' | 'protocolRelativeAudio' | 'audioOrigin', value: unknown): void;
+  goAway(): Promise<void>;
+  comeBack(): Promise<void>;
+  close(): Promise<void>;
+}
+
+export function startFakeService(options?: FakeServiceOptions): Promise<FakeService>;
