@@ -104,3 +104,25 @@ export function weekdayText(now: Date, language: UiLanguage): string {
 export function dateLine(weekday: string, hijri: string): string {
   return hijri === '' ? weekday : `${weekday} · ${hijri}`;
 }
+
+/** Labels of the next-prayer tile, by schedule key. */
+export const prayerLabels: Readonly<Record<string, { en: string; ar: string }>> = {
+  fajr: { en: 'Fajr', ar: 'الفجر' },
+  sunrise: { en: 'Sunrise', ar: 'الشروق' },
+  dhuhr: { en: 'Dhuhr', ar: 'الظهر' },
+  asr: { en: 'Asr', ar: 'العصر' },
+  maghrib: { en: 'Maghrib', ar: 'المغرب' },
+  isha: { en: 'Isha', ar: 'العشاء' },
+};
+
+/** Label of a prayer key in the interface language; unknown keys read as Fajr. */
+export function prayerLabel(key: string, language: UiLanguage): string {
+  const label = prayerLabels[key] ?? prayerLabels.fajr;
+  return language === 'ar' ? label.ar : label.en;
+}
+
+/** Local calendar date of an instant as YYYY-MM-DD. */
+export function localDateKey(now: Date): string {
+  const pad = (n: number) => String(n).padStart(2, '0');
+  return `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
+}

@@ -1,45 +1,37 @@
-// Chapter records for component tests, built from the quran-json package so
-// that no chapter name is typed by hand.
-import chapterIndex from 'quran-json/dist/chapters/en/index.json';
+// Chapter records for the view tests: the built-in chapter lists the data tool generates.
+// Paths start at the working directory (the repository root when Vitest runs) because
+// happy-dom environments do not give modules a file: URL.
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gunzipSync } from 'node:zlib';
+import type { ChapterRecord, VerseRecord } from '../content/types';
 
-interface IndexEntry {
-  id: number;
-  name: string;
-  transliteration: string;
-  translation: string;
-  type: string;
-  total_verses: number;
+const repoDir = process.cwd();
+let isBuilt = false;
+
+function dataFile(name: string): Buffer {
+  if (!isBuilt) {
+    // Returns at once when the generated files are up to date.
+    execFileSync(process.execPath, [join(repoDir, 'tools/quran-data/build.mjs')], { stdio: 'pipe' });
+    isBuilt = true;
+  }
+  return readFileSync(join(repoDir, 'ui/data', name));
 }
 
-export interface FixtureChapter {
-  id: number;
-  revelation_place: string;
-  revelation_order: number;
-  bismillah_pre: boolean;
-  name_simple: string;
-  name_complex: string;
-  name_arabic: string;
-  verses_count: number;
-  pages: [number, number];
-  translated_name: { language_name: string; name: string };
-}
+/** All 114 chapters of the English list. */
+export const fixtureChapters: ChapterRecord[] = JSON.parse(dataFile('chapters-en.json').toString('utf8'));
+/** All 114 chapters of the Arabic list. */
+export const fixtureChaptersAr: ChapterRecord[] = JSON.parse(dataFile('chapters-ar.json').toString('utf8'));
 
-/** All 114 chapters in the shape of the service's chapter list. */
-export const fixtureChapters: FixtureChapter[] = (chapterIndex as IndexEntry[]).map((c) => ({
-  id: c.id,
-  revelation_place: c.type === 'meccan' ? 'makkah' : 'madinah',
-  revelation_order: c.id,
-  bismillah_pre: c.id !== 1 && c.id !== 9,
-  name_simple: c.transliteration,
-  name_complex: c.transliteration,
-  name_arabic: c.name,
-  verses_count: c.total_verses,
-  pages: [1, 1],
-  translated_name: { language_name: 'english', name: c.translation },
-}));
-
-export function fixtureChapter(id: number): FixtureChapter {
+export function fixtureChapter(id: number): ChapterRecord {
   const chapter = fixtureChapters.find((c) => c.id === id);
   if (!chapter) throw new Error(`no chapter ${id}`);
   return chapter;
+}
+
+/** The built-in verses of some chapters. */
+export function fixtureVerses(...chapterIds: number[]): Record<number, VerseRecord[]> {
+  const all = JSON.parse(gunzipSync(dataFile('quran-full.json.gz')).toString('utf8')) as Record<string, VerseRecord[]>;
+  return Object.fromEntries(chapterIds.map((id) => [id, all[String(id)]]));
 }
