@@ -1,0 +1,157 @@
+#include "core/json.hpp"
+
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace miraq {
+
+namespace {
+
+// nlohmann prefixes every message with "[json.exception.<kind>.<id>] "; the page needs only the
+// rest.
+std::string describe(const nlohmann::detail::exception& ex) {
+  std::string_view text = ex.what();
+  if (!text.empty() && text.front() == '[') {
+    const auto end = text.find("] ");
+    if (end != std::string_view::npos) text.remove_prefix(end + 2);
+  }
+  return std::string(text);
+}
+
+// Only collects the first syntax error; used once the fast parse has already failed.
+struct ErrorCollector {
+  std::string description;
+  bool null() { return true; }
+  bool boolean(bool /*unused*/) { return true; }
+  bool number_integer(Json::number_integer_t /*unused*/) { return true; }
+  bool number_unsigned(Json::number_unsigned_t /*unused*/) { return true; }
+  bool number_float(Json::number_float_t /*unused*/, const std::string& /*unused*/) { return true; }
+  bool string(std::string& /*unused*/) { return true; }
+  bool binary(Json::binary_t& /*unused*/) { return true; }
+  bool start_object(std::size_t /*unused*/) { return true; }
+  bool key(std::string& /*unused*/) { return true; }
+  bool end_object() { return true; }
+  bool start_array(std::size_t /*unused*/) { return true; }
+  bool end_array() { return true; }
+  bool parse_error(std::size_t /*unused*/, const std::string& /*unused*/,
+                   const nlohmann::detail::exception& ex) {
+    description = describe(ex);
+    return false;
+  }
+};
+
+std::string syntax_error(std::string_view text) {
+  ErrorCollector collector;
+  Json::sax_parse(text, &collector);
+  return collector.description.empty() ? std::string("invalid JSON") : collector.description;
+}
+
+}  // namespace
+
+Result<Json> parse_json(std::string_view text, RepeatedMembers repeated) {
+  if (repeated == RepeatedMembers::allowed) {
+    Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded()) return Error{syntax_error(text)};
+    return value;
+  }
+  // One set of member names per open object; the first repeat is remembered and reported.
+  std::vector<std::set<std::string>> open_objects;
+  std::optional<std::string> repeated_name;
+  const auto watch = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+        open_objects.emplace_back();
+        break;
+      case Json::parse_event_t::object_end:
+        if (!open_objects.empty()) open_objects.pop_back();
+        break;
+      case Json::parse_event_t::key:
+        if (!open_objects.empty() &&
+            !open_objects.back().insert(parsed.get<std::string>()).second && !repeated_name) {
+          repeated_name = parsed.get<std::string>();
+        }
+        break;
+      default:
+        break;
+    }
+    return true;
+  };
+  Json value = Json::parse(text, watch, /*allow_exceptions=*/false);
+  if (value.is_discarded()) return Error{syntax_error(text)};
+  if (repeated_name) return Error{"repeated member `" + *repeated_name + "`"};
+  return value;
+}
+
+std::optional<std::uint64_t> as_unsigned(const Json& value, std::uint64_t max) {
+  std::uint64_t number = 0;
+  if (value.is_number_unsigned()) {
+    number = value.get<std::uint64_t>();
+  } else if (value.is_number_integer() && value.get<std::int64_t>() >= 0) {
+    number = static_cast<std::uint64_t>(value.get<std::int64_t>());
+  } else {
+    return std::nullopt;
+  }
+  if (number > max) return std::nullopt;
+  return number;
+}
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it is ill-formed.
+std::size_t utf8_sequence_length(std::string_view s) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // overlong
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;   // overlong
+    if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (s.size() < length) return 0;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t n = utf8_sequence_length(bytes);
+    if (n == 0) return false;
+    bytes.remove_prefix(n);
+  }
+  return true;
+}
+
+std::string to_valid_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const std::size_t n = utf8_sequence_length(bytes);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      bytes.remove_prefix(1);
+    } else {
+      out.append(bytes.substr(0, n));
+      bytes.remove_prefix(n);
+    }
+  }
+  return out;
+}
+
+}  // namespace miraq

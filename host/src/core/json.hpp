@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/result.hpp"
+
+namespace miraq {
+
+// Objects keep their members in the order written, so answers and meta.json read as documented.
+using Json = nlohmann::ordered_json;
+
+enum class RepeatedMembers { allowed, refused };
+
+// Parses one JSON value. The error is the reader's description alone: what was expected and where.
+Result<Json> parse_json(std::string_view text, RepeatedMembers repeated = RepeatedMembers::allowed);
+
+// The value of a JSON integer in 0..max; nullopt for any other value or type ("7", 1.5, -1).
+std::optional<std::uint64_t> as_unsigned(const Json& value, std::uint64_t max);
+
+// True when `bytes` is well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
+bool is_valid_utf8(std::string_view bytes);
+
+// `bytes` with every ill-formed sequence replaced by U+FFFD.
+std::string to_valid_utf8(std::string_view bytes);
+
+}  // namespace miraq

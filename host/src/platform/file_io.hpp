@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+
+#include "core/byte_buffer.hpp"
+#include "core/result.hpp"
+
+namespace miraq::platform {
+
+// File calls that std::filesystem does not cover; one implementation per platform. Every error
+// is the system's description alone; callers add their prefix.
+
+// The whole file.
+Result<ByteBuffer> read_file(const std::filesystem::path& path);
+
+// Creates or truncates `path`, writes all of `bytes` (interrupted writes are retried) and closes
+// it, reporting a failed close too.
+Status write_file(const std::filesystem::path& path, std::span<const std::byte> bytes);
+
+// Holds an exclusive advisory lock on a file for as long as it lives. Writers of one target lock
+// its temporary sibling, so two writers (threads or processes) never share that file half-written.
+class FileLock {
+ public:
+  FileLock() = default;
+  explicit FileLock(int handle) : handle_(handle) {}
+  FileLock(FileLock&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+
+ private:
+  int handle_ = -1;
+};
+
+// Opens (creating if needed, never truncating) and locks `path`, waiting for another holder. The
+// lock is taken on the file that is at `path` once the lock is held, not on one renamed away
+// meanwhile.
+Result<FileLock> lock_file(const std::filesystem::path& path);
+
+}  // namespace miraq::platform

@@ -1,0 +1,121 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "platform/file_io.hpp"
+
+namespace miraq::platform {
+
+namespace {
+
+Error last_error() { return Error{std::generic_category().message(errno)}; }
+
+// Closes on every path out; the write path closes explicitly to see the result.
+struct Fd {
+  int fd = -1;
+  explicit Fd(int value) : fd(value) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  int take() {
+    const int value = fd;
+    fd = -1;
+    return value;
+  }
+};
+
+}  // namespace
+
+Result<ByteBuffer> read_file(const std::filesystem::path& path) {
+  Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));  // NOLINT(cppcoreguidelines-pro-type-vararg)
+  if (file.fd < 0) return last_error();
+  struct stat info {};
+  if (::fstat(file.fd, &info) != 0) return last_error();
+  // A folder opens fine; reading it must still fail as a read.
+  if (S_ISDIR(info.st_mode)) return Error{std::generic_category().message(EISDIR)};
+  std::size_t capacity = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+  ByteBuffer buffer = ByteBuffer::uninitialized(capacity);
+  std::size_t filled = 0;
+  while (true) {
+    if (filled == capacity) {
+      // The file grew or reports no size (procfs and the like): probe for more.
+      char probe = 0;
+      const ssize_t n = ::read(file.fd, &probe, 1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return last_error();
+      if (n == 0) break;
+      ByteBuffer bigger = ByteBuffer::uninitialized(capacity * 2 + 4096);
+      std::copy_n(buffer.data(), filled, bigger.data());
+      bigger.data()[filled++] = static_cast<std::byte>(probe);
+      capacity = bigger.size();
+      buffer = std::move(bigger);
+      continue;
+    }
+    const ssize_t n = ::read(file.fd, buffer.data() + filled, capacity - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return last_error();
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  buffer.truncate(filled);
+  return buffer;
+}
+
+Status write_file(const std::filesystem::path& path, std::span<const std::byte> bytes) {
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
+  Fd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (file.fd < 0) return last_error();
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(file.fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return last_error();
+    written += static_cast<std::size_t>(n);
+  }
+  if (::close(file.take()) != 0) return last_error();
+  return ok_status();
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    if (handle_ >= 0) ::close(handle_);
+    handle_ = other.handle_;
+    other.handle_ = -1;
+  }
+  return *this;
+}
+
+FileLock::~FileLock() {
+  if (handle_ >= 0) ::close(handle_);  // closing drops the lock
+}
+
+Result<FileLock> lock_file(const std::filesystem::path& path) {
+  while (true) {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
+    Fd file(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
+    if (file.fd < 0) return last_error();
+    int rc = 0;
+    do {
+      rc = ::flock(file.fd, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) return last_error();
+    // The previous holder may have renamed this file into place while we waited; then the lock
+    // guards nothing and we start over on whatever is at the path now.
+    struct stat held {};
+    struct stat current {};
+    if (::fstat(file.fd, &held) != 0) return last_error();
+    if (::stat(path.c_str(), &current) == 0 && current.st_dev == held.st_dev &&
+        current.st_ino == held.st_ino) {
+      return FileLock(file.take());
+    }
+  }
+}
+
+}  // namespace miraq::platform

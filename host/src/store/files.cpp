@@ -1,0 +1,23 @@
+#include "store/files.hpp"
+
+#include <system_error>
+
+#include "core/json.hpp"
+#include "platform/file_io.hpp"
+
+namespace miraq::store {
+
+bool has_attributes(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  return !ec && std::filesystem::exists(status);
+}
+
+Result<std::string> read_utf8_file(const std::filesystem::path& path) {
+  auto bytes = platform::read_file(path);
+  if (!bytes) return bytes.error();
+  if (!is_valid_utf8(bytes->text())) return Error{"stream did not contain valid UTF-8"};
+  return std::string(bytes->text());
+}
+
+}  // namespace miraq::store

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "core/result.hpp"
+
+namespace miraq::store {
+
+// Whether the file system can tell anything about `path`; a missing file is the common "no".
+bool has_attributes(const std::filesystem::path& path);
+
+// The whole file, which must be UTF-8; the error is the description alone.
+Result<std::string> read_utf8_file(const std::filesystem::path& path);
+
+}  // namespace miraq::store
