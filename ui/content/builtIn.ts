@@ -11,8 +11,19 @@ async function readBuiltInText(fetcher: Fetcher, url: string): Promise<BuiltInTe
     const response = await fetcher(url);
     if (!response.ok || !response.body) return null;
     // The file is stored compressed and delivered as stored, so the page unpacks it itself.
-    const text = await new Response(response.body.pipeThrough(new DecompressionStream('gzip'))).text();
-    const parsed: unknown = JSON.parse(text);
+    // Decoding chunk by chunk while inflating is markedly faster than decoding the whole text
+    // at the end; the pieces are joined once for the parse.
+    const reader = response.body
+      .pipeThrough(new DecompressionStream('gzip'))
+      .pipeThrough(new TextDecoderStream('utf-8', { fatal: true }))
+      .getReader();
+    const pieces: string[] = [];
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      pieces.push(value);
+    }
+    const parsed: unknown = JSON.parse(pieces.join(''));
     return parsed !== null && typeof parsed === 'object' ? (parsed as BuiltInText) : null;
   } catch {
     return null;
