@@ -5,7 +5,8 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { getAyahMeta, findManzilByAyahId } from 'quran-meta/hafs';
 
-export const repoRoot = fileURLToPath(new URL('../../', import.meta.url));
+// A path, not a URL: under happy-dom the global URL is not Node's and fileURLToPath rejects it.
+export const repoRoot = join(import.meta.dirname ?? fileURLToPath(new URL('.', import.meta.url)), '..', '..');
 export const defaultDataDir = join(repoRoot, 'ui', 'data');
 
 /** The shared fixtures folder beside the repository (or beside the worktrees' folder), if any. */
