@@ -1,8 +1,7 @@
 import { render } from 'preact';
 import './appearance/tokens.css';
+import './controls/controls.css';
+import { AppShell } from './shell/AppShell';
+import { appServices } from './shell/services';
 
-function App() {
-  return <main>Miraq</main>;
-}
-
-render(<App />, document.getElementById('app')!);
+render(<AppShell services={appServices} />, document.getElementById('app')!);

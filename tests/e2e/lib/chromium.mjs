@@ -5,8 +5,7 @@ import { chromium } from 'playwright-core';
 export const chromiumPath = '/usr/bin/chromium';
 export const hasChromium = existsSync(chromiumPath);
 
-/** `extraArgs` are for one suite's needs (an autoplay policy, say); the defaults always apply. */
-export function launchChromium(extraArgs = []) {
+export function launchChromium() {
   const args = [
     '--disable-background-networking',
     '--disable-component-update',
@@ -14,6 +13,5 @@ export function launchChromium(extraArgs = []) {
     '--no-first-run',
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  args.push(...extraArgs);
   return chromium.launch({ executablePath: chromiumPath, args, headless: true });
 }

@@ -1,0 +1,51 @@
+import './AppShell.css';
+import type { ShellServices } from './services.types';
+import { ShellToast } from './ShellToast';
+import { TopBar } from './TopBar';
+import { useAppShell } from './useAppShell';
+import { CurrentView } from './CurrentView';
+import { ShellPlayerBar } from './ShellPlayerBar';
+import { useSearchShortcut } from './useSearchShortcut';
+import { useReminderTick } from './useReminderTick';
+import { useWebFontLink } from './useWebFontLink';
+
+export interface AppShellProps {
+  services: ShellServices;
+}
+
+/** The front end's root: renders nothing until the accounts document is in. */
+export function AppShell({ services }: AppShellProps) {
+  const shell = useAppShell(services);
+  const openSearch = shell.setSearchOpen;
+  useSearchShortcut(() => openSearch(true));
+  useReminderTick(shell);
+  useWebFontLink();
+
+  if (!shell.store || !shell.activeProfile || !shell.settings) return null;
+  const { strings } = shell;
+
+  return (
+    <div class="shell" data-player={shell.showPlayerBar ? 'true' : 'false'}>
+      <TopBar
+        strings={strings}
+        view={shell.view}
+        layoutKey={`${shell.uiLanguage}:${shell.activeProfile.id}`}
+        onNavigate={shell.navigateTo}
+        onOpenSearch={() => shell.setSearchOpen(true)}
+        onOpenSettings={() => shell.setSettingsOpen(true)}
+      />
+      {!shell.isOnline && (
+        <div class="shell-offline-banner" role="status">
+          {strings.offlineNotice}
+        </div>
+      )}
+      <main class="shell-main">
+        <div class="shell-column" key={`${shell.view}:${shell.currentChapterId}`}>
+          <CurrentView shell={shell} />
+        </div>
+      </main>
+      {shell.showPlayerBar && <ShellPlayerBar shell={shell} />}
+      <ShellToast message={shell.toastMessage} raised={shell.showPlayerBar} />
+    </div>
+  );
+}

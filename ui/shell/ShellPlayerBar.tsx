@@ -1,0 +1,24 @@
+import { PlayerBar } from '../audio/PlayerBar';
+import type { AppShellModel } from './useAppShell';
+
+/** The persistent player bar, fed from the shell. */
+export function ShellPlayerBar({ shell }: { shell: AppShellModel }) {
+  const { availability, isOnline } = shell;
+  return (
+    <PlayerBar
+      uiLanguage={shell.uiLanguage}
+      surah={shell.currentSurah}
+      reciters={shell.reciters}
+      settings={{ selectedReciterId: shell.selectedReciterId }}
+      playback={shell.playback}
+      isOnline={isOnline}
+      downloadedReciterIds={shell.downloadedReciterIds}
+      isOfflineDownloaded={availability.hasAudioForReciter || (!isOnline && availability.hasAnyAudio)}
+      isDownloadingOffline={shell.isDownloadingOffline}
+      player={shell.services.player}
+      onTogglePlaySurah={() => shell.togglePlayback()}
+      onSelectReciter={shell.selectReciter}
+      onDownloadOffline={shell.saveCurrentSurahOffline}
+    />
+  );
+}

@@ -1,0 +1,54 @@
+// What the shell needs from the rest of the front end. The real wiring is in services.ts;
+// tests hand in their own where a real part cannot run (no media element in happy-dom).
+import type { AccountsDocument, Profile, ProgressEvent } from '../accounts/types';
+import type { SettingsRecord } from '../appearance/settings';
+import type { ChapterAudio, ChapterRecord, VerseRecord } from '../content/types';
+import type { DownloadRequest, OfflineSurahMeta } from '../storage/types';
+import type { PlaybackSession } from '../audio/types';
+import type { RecitationPlayer } from '../audio/RecitationPlayer';
+import type { UiLanguage } from '../i18n/strings';
+import type { PrayerConfig, ReminderRecord } from '../prayer/types';
+
+/** The player the shell drives: the real `RecitationPlayer`, in tests over a fake media element. */
+export type ShellPlayer = RecitationPlayer;
+
+export interface ShellServices {
+  loadAccounts(): Promise<AccountsDocument>;
+  saveAccounts(store: AccountsDocument): Promise<void>;
+  applyProgress(profile: Profile, event: ProgressEvent): Profile;
+  listOfflineSurahs(): Promise<OfflineSurahMeta[]>;
+  downloadSurahOffline(request: DownloadRequest): Promise<OfflineSurahMeta>;
+  deleteOfflineSurah(reciterId: number, chapterId: number): Promise<void>;
+  listOfflineTextChapters(): Promise<number[]>;
+  loadChapterList(language: UiLanguage): Promise<ChapterRecord[]>;
+  loadReciters(language: UiLanguage): Promise<ReciterLike[]>;
+  loadTranslationCatalog(language: UiLanguage): Promise<unknown[]>;
+  loadTafsirCatalog(language: UiLanguage): Promise<unknown[]>;
+  loadChapterVerses(
+    chapterId: number,
+    translationIds: number[],
+    language: UiLanguage,
+    reciterId?: number,
+  ): Promise<{ verses: VerseRecord[]; fromOffline: boolean }>;
+  loadChapterAudio(
+    reciterId: number,
+    chapterId: number,
+  ): Promise<{ audio: ChapterAudio; fromOffline: boolean }>;
+  readPlaybackSession(): PlaybackSession | null;
+  player: ShellPlayer;
+  applyAppearance(settings: SettingsRecord, withGuard: boolean): void;
+  setAmbient(sound: SettingsRecord['ambientSound'], volume: number): void;
+  isNativeRuntime(): boolean;
+  /** Fires the reminders that are due; absent until reminders exist. */
+  checkReminders?: (
+    reminders: ReminderRecord[],
+    prayerConfig: PrayerConfig,
+    language: UiLanguage,
+    showToast: (text: string) => void,
+  ) => void;
+}
+
+export interface ReciterLike {
+  id: number;
+  name: string;
+}

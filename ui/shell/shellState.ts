@@ -1,0 +1,95 @@
+// Pure rules of the app shell: which profile is active, where start-up begins, what is
+// available offline. No DOM, no storage, no clock.
+import type { AccountsDocument, Profile } from '../accounts/types';
+import type { SettingsRecord } from '../appearance/settings';
+import type { OfflineSurahMeta } from '../storage/types';
+import type { PlaybackState } from '../audio/types';
+
+/** The views of the navigation bar, in their order. */
+export const viewIds = ['home', 'quran', 'listen', 'adhkar', 'prayer', 'account'] as const;
+export type ViewId = (typeof viewIds)[number];
+
+export function isViewId(value: unknown): value is ViewId {
+  return typeof value === 'string' && (viewIds as readonly string[]).includes(value);
+}
+
+/** The profile whose id is active, else the first one. */
+export function activeProfileOf(store: AccountsDocument | null): Profile | null {
+  if (!store || !Array.isArray(store.profiles) || store.profiles.length === 0) return null;
+  return store.profiles.find((p) => p.id === store.activeProfileId) ?? store.profiles[0];
+}
+
+/** Applies `update` to the active profile of `store` and answers the new document. */
+export function updateActiveProfileIn(
+  store: AccountsDocument,
+  update: (profile: Profile) => Profile,
+): AccountsDocument {
+  const active = activeProfileOf(store);
+  if (!active) return store;
+  const next = update(active);
+  return { ...store, profiles: store.profiles.map((p) => (p === active ? next : p)) };
+}
+
+export function isChapterId(value: unknown): value is number {
+  return typeof value === 'number' && Number.isInteger(value) && value >= 1 && value <= 114;
+}
+
+/** Start-up chapter: the stored session's when valid, else the last-read one, else 1. */
+export function initialChapterId(
+  session: { chapterId: number } | null,
+  profile: Profile | null,
+): number {
+  if (session && isChapterId(session.chapterId)) return session.chapterId;
+  const last = profile?.lastRead?.chapterId;
+  return isChapterId(last) ? last : 1;
+}
+
+export const allChapterIds: readonly number[] = Array.from({ length: 114 }, (_, i) => i + 1);
+
+/**
+ * Saved text chapters: the whole text ships with the app, so a short list (or a failed
+ * listing) still means every chapter reads offline.
+ */
+export function readableTextIds(listed: number[] | null): number[] {
+  return listed && listed.length >= 114 ? listed : [...allChapterIds];
+}
+
+export interface OfflineAvailability {
+  hasText: boolean;
+  hasAudioForReciter: boolean;
+  hasAnyAudio: boolean;
+  isSavedForReader: boolean;
+}
+
+export function offlineAvailability(
+  chapterId: number,
+  reciterId: number | undefined,
+  offlineTextIds: readonly number[],
+  offlineItems: readonly OfflineSurahMeta[],
+): OfflineAvailability {
+  const reciter = reciterId ?? 7;
+  const hasText = offlineTextIds.includes(chapterId);
+  const ofChapter = offlineItems.filter((item) => item.chapterId === chapterId);
+  const hasAudioForReciter = ofChapter.some((item) => item.reciterId === reciter);
+  const hasAnyAudio = ofChapter.length > 0;
+  return { hasText, hasAudioForReciter, hasAnyAudio, isSavedForReader: hasText || hasAnyAudio };
+}
+
+/** The player bar shows on the listening view, and while audio plays anywhere but the reader. */
+export function shouldShowPlayerBar(view: ViewId, playback: PlaybackState): boolean {
+  return view === 'listen' || (playback.isPlaying && view !== 'quran');
+}
+
+/** "{colorScheme}:{palette}:{accent}": a change of it means an appearance switch. */
+export function appearanceSignature(settings: SettingsRecord): string {
+  return `${settings.colorScheme}:${settings.palette}:${settings.accent}`;
+}
+
+/** Offline list after saving one bundle: the new meta replaces its key, sorted by chapter. */
+export function withOfflineItem(
+  items: readonly OfflineSurahMeta[],
+  meta: OfflineSurahMeta,
+): OfflineSurahMeta[] {
+  const rest = items.filter((item) => item.key !== meta.key);
+  return [...rest, meta].sort((a, b) => a.chapterId - b.chapterId);
+}

@@ -1,0 +1,320 @@
+// The shell's shared state and the handlers it hands to views.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import type { Profile } from '../accounts/types';
+import type { SettingsRecord } from '../appearance/settings';
+import type { ChapterRecord } from '../content/types';
+import type { OfflineSurahMeta } from '../storage/types';
+import type { PlaybackSession, PlaybackState } from '../audio/types';
+import { tableFor } from '../i18n/t';
+import type { UiLanguage } from '../i18n/strings';
+import type { ReciterLike, ShellServices } from './services.types';
+import {
+  activeProfileOf,
+  appearanceSignature,
+  initialChapterId,
+  offlineAvailability,
+  readableTextIds,
+  shouldShowPlayerBar,
+  type ViewId,
+  withOfflineItem,
+} from './shellState';
+import { saveCurrentSurahOffline as saveCurrentSurah } from '../offline/saveCurrentSurah';
+import { useAccountsStore } from './useAccountsStore';
+import { JUMP_SCROLL_DELAY_MS, scrollToVerse, useChapterLoad } from './useChapterLoad';
+import { useOnlineFlag } from './useOnlineFlag';
+import { useToast } from './useToast';
+import { selectReciter as selectReciterWith, togglePlayback as togglePlaybackWith } from './playbackActions';
+
+export type AppShellModel = ReturnType<typeof useAppShell>;
+
+export function useAppShell(services: ShellServices) {
+  const accounts = useAccountsStore(services.saveAccounts);
+  const { store, updateActiveProfile, updateSettings } = accounts;
+  const [view, setView] = useState<ViewId>('home');
+  const [currentChapterId, setCurrentChapterId] = useState(1);
+  const [surahs, setSurahs] = useState<ChapterRecord[]>([]);
+  const [reciters, setReciters] = useState<ReciterLike[]>([]);
+  const [translationsCatalog, setTranslationsCatalog] = useState<unknown[]>([]);
+  const [tafsirs, setTafsirs] = useState<unknown[]>([]);
+  const [offlineItems, setOfflineItems] = useState<OfflineSurahMeta[]>([]);
+  const [offlineTextIds, setOfflineTextIds] = useState<number[]>([]);
+  const [isDownloadingOffline, setIsDownloadingOffline] = useState(false);
+  const [offlineProgress, setOfflineProgress] = useState<{
+    current: number;
+    total: number;
+    label: string;
+  } | null>(null);
+  const [surahDrawerOpen, setSurahDrawerOpen] = useState(false);
+  const [searchOpen, setSearchOpen] = useState(false);
+  const [settingsOpen, setSettingsOpen] = useState(false);
+  const [tafsirVerse, setTafsirVerse] = useState<unknown | null>(null);
+  const [playback, setPlayback] = useState<PlaybackState>(() => services.player.getSnapshot());
+  const isOnline = useOnlineFlag();
+  const { toastMessage, showToast } = useToast();
+
+  const pendingJumpVerse = useRef<number | null>(null);
+  const pendingSessionResume = useRef<PlaybackSession | null>(null);
+  const signature = useRef('');
+
+  const activeProfile = activeProfileOf(store);
+  const settings: SettingsRecord | null = activeProfile?.settings ?? null;
+  const uiLanguage: UiLanguage = settings?.uiLanguage === 'ar' ? 'ar' : 'en';
+  const strings = tableFor(uiLanguage);
+
+  // Values read by callbacks that outlive a render.
+  const latest = useRef({ surahs, reciters, offlineItems, settings, strings, currentChapterId });
+  latest.current = { surahs, reciters, offlineItems, settings, strings, currentChapterId };
+
+  const titleFor = useCallback((chapterId: number) => {
+    const surah = latest.current.surahs.find((s) => s.id === chapterId);
+    return surah?.name_simple || `Surah ${chapterId}`;
+  }, []);
+  const artistFor = useCallback((reciterId: number) => {
+    return latest.current.reciters.find((r) => r.id === reciterId)?.name || 'Reciter';
+  }, []);
+
+  // Start-up, once.
+  useEffect(() => {
+    const session = services.readPlaybackSession();
+    if (session && session.currentTimeMs > 0) {
+      pendingSessionResume.current = session;
+      services.player.hydrateSession(session);
+    }
+    services.loadAccounts().then(
+      (loaded) => {
+        accounts.adopt(loaded);
+        const profile = activeProfileOf(loaded);
+        setCurrentChapterId(initialChapterId(session, profile));
+        if (profile?.settings) {
+          signature.current = appearanceSignature(profile.settings);
+          services.applyAppearance(profile.settings, false);
+        }
+      },
+      () => undefined,
+    );
+    services.listOfflineSurahs().then(setOfflineItems, () => setOfflineItems([]));
+    services.listOfflineTextChapters().then(
+      (ids) => setOfflineTextIds(readableTextIds(ids)),
+      () => setOfflineTextIds(readableTextIds(null)),
+    );
+    return services.player.subscribe(setPlayback);
+  }, [services]);
+
+  // Lists in the interface language; a failed refresh keeps the old list.
+  useEffect(() => {
+    services.loadChapterList(uiLanguage).then(setSurahs, () => undefined);
+    services.loadReciters(uiLanguage).then(setReciters, () => undefined);
+    services.loadTranslationCatalog(uiLanguage).then(setTranslationsCatalog, () => undefined);
+    services.loadTafsirCatalog(uiLanguage).then(setTafsirs, () => undefined);
+  }, [services, uiLanguage]);
+
+  // Appearance, ambient sound and player callbacks follow the watched settings.
+  const s = settings;
+  useEffect(() => {
+    if (!s) return;
+    const next = appearanceSignature(s);
+    const withGuard = signature.current !== '' && signature.current !== next;
+    signature.current = next;
+    services.applyAppearance(s, withGuard);
+    services.setAmbient(s.ambientSound, s.ambientVolume);
+    const autoScroll = s.autoScroll;
+    services.player.setCallbacks({
+      onMinuteListened: () =>
+        updateActiveProfile((profile) => services.applyProgress(profile, { minutes: 1 })),
+      onAutoScroll: (element) => {
+        if (autoScroll) element.scrollIntoView({ behavior: 'smooth', block: 'center' });
+      },
+      onError: showToast,
+    });
+  }, [
+    services,
+    s?.colorScheme,
+    s?.palette,
+    s?.accent,
+    s?.uiLanguage,
+    s?.arabicFont,
+    s?.arabicFontSize,
+    s?.arabicLineHeight,
+    s?.translationFontSize,
+    s?.autoScroll,
+    s?.ambientSound,
+    s?.ambientVolume,
+  ]);
+
+  const chapter = useChapterLoad({
+    services,
+    currentChapterId,
+    settings,
+    uiLanguage,
+    pendingJumpVerse,
+    pendingSessionResume,
+    titleFor,
+    artistFor,
+    updateActiveProfile,
+    updateSettings,
+  });
+
+  const currentSurah = surahs.find((surah) => surah.id === currentChapterId) ?? null;
+  const selectedReciterId = settings?.selectedReciterId ?? 7;
+  const availability = offlineAvailability(
+    currentChapterId,
+    settings?.selectedReciterId,
+    offlineTextIds,
+    offlineItems,
+  );
+  const offlineAudioIds = useMemo(
+    () => new Set(offlineItems.map((item) => item.chapterId)),
+    [offlineItems],
+  );
+  const offlineChapterIds = useMemo(
+    () => new Set([...offlineTextIds, ...offlineAudioIds]),
+    [offlineTextIds, offlineAudioIds],
+  );
+  const downloadedReciterIds = useMemo(
+    () =>
+      new Set(
+        offlineItems.filter((item) => item.chapterId === currentChapterId).map((i) => i.reciterId),
+      ),
+    [offlineItems, currentChapterId],
+  );
+
+  const navigateTo = useCallback(
+    (next: ViewId) => {
+      setView(next);
+      if (next === 'quran' && latest.current.settings?.readerMode === 'focus') {
+        updateSettings({ readerMode: 'study' });
+      }
+    },
+    [updateSettings],
+  );
+
+  const openChapter = useCallback((chapterId: number) => {
+    pendingSessionResume.current = null;
+    setCurrentChapterId(chapterId);
+  }, []);
+
+  const chapterReady = !chapter.loading && chapter.verses.length > 0;
+  const readyRef = useRef(chapterReady);
+  readyRef.current = chapterReady;
+
+  const jumpToVerse = useCallback(
+    (chapterId: number, verseNumber?: number) => {
+      pendingSessionResume.current = null;
+      const alreadyShown = chapterId === latest.current.currentChapterId && readyRef.current;
+      setCurrentChapterId(chapterId);
+      setView('quran');
+      if (latest.current.settings?.readerMode === 'focus') updateSettings({ readerMode: 'study' });
+      if (alreadyShown) {
+        pendingJumpVerse.current = null;
+        if (verseNumber !== undefined) {
+          setTimeout(() => scrollToVerse(chapterId, verseNumber), JUMP_SCROLL_DELAY_MS);
+        }
+      } else {
+        pendingJumpVerse.current = verseNumber ?? null;
+      }
+    },
+    [updateSettings],
+  );
+
+  const playbackContext = () => ({
+    services,
+    chapterId: latest.current.currentChapterId,
+    reciterId: latest.current.settings?.selectedReciterId ?? 7,
+    chapterAudio: chapter.chapterAudio,
+    offlineItems: latest.current.offlineItems,
+    title: titleFor(latest.current.currentChapterId),
+    artistFor,
+    switchedReciterText: latest.current.strings.switchedReciterOffline,
+    pendingSessionResume,
+    selectReciterId: (reciterId: number) => updateSettings({ selectedReciterId: reciterId }),
+    showToast,
+  });
+
+  const togglePlayback = (verseKey?: string) => {
+    if (!latest.current.settings || !currentSurah) return;
+    void togglePlaybackWith(playbackContext(), verseKey);
+  };
+
+  const selectReciter = (reciterId: number) => {
+    void selectReciterWith(playbackContext(), reciterId, () => chapter.setChapterAudio(null));
+  };
+
+  const applyProgressEvent = useCallback(
+    (event: Parameters<ShellServices['applyProgress']>[1]) =>
+      updateActiveProfile((profile: Profile) => services.applyProgress(profile, event)),
+    [services, updateActiveProfile],
+  );
+
+  const saveCurrentSurahOffline = () => {
+    if (!latest.current.settings) return;
+    const reciterId = latest.current.settings.selectedReciterId;
+    void saveCurrentSurah({
+      surah: currentSurah,
+      reciterId,
+      reciterName: latest.current.reciters.find((r) => r.id === reciterId)?.name,
+      verses: chapter.verses,
+      chapterAudio: chapter.chapterAudio,
+      savedOfflineText: latest.current.strings.savedOffline,
+      loadChapterAudio: services.loadChapterAudio,
+      downloadSurahOffline: services.downloadSurahOffline,
+      onSaved: (meta) => setOfflineItems((items) => withOfflineItem(items, meta)),
+      setDownloading: setIsDownloadingOffline,
+      showToast,
+    });
+  };
+
+  return {
+    services,
+    saveCurrentSurahOffline,
+    accounts,
+    store,
+    activeProfile,
+    settings,
+    uiLanguage,
+    strings,
+    view,
+    setView,
+    navigateTo,
+    currentChapterId,
+    currentSurah,
+    openChapter,
+    jumpToVerse,
+    surahs,
+    reciters,
+    translationsCatalog,
+    tafsirs,
+    chapter,
+    selectedReciterId,
+    availability,
+    offlineItems,
+    setOfflineItems,
+    offlineTextIds,
+    setOfflineTextIds,
+    offlineAudioIds,
+    offlineChapterIds,
+    downloadedReciterIds,
+    isDownloadingOffline,
+    setIsDownloadingOffline,
+    offlineProgress,
+    setOfflineProgress,
+    isOnline,
+    surahDrawerOpen,
+    setSurahDrawerOpen,
+    searchOpen,
+    setSearchOpen,
+    settingsOpen,
+    setSettingsOpen,
+    tafsirVerse,
+    setTafsirVerse,
+    playback,
+    showPlayerBar: shouldShowPlayerBar(view, playback),
+    toastMessage,
+    showToast,
+    togglePlayback,
+    selectReciter,
+    applyProgressEvent,
+    updateActiveProfile,
+    updateSettings,
+    pendingSessionResume,
+  };
+}

@@ -1,0 +1,150 @@
+import { useEffect, useState } from 'preact/hooks';
+import type { RefObject } from 'preact';
+import type { Profile } from '../accounts/types';
+import type { SettingsRecord } from '../appearance/settings';
+import type { ChapterAudio, VerseRecord } from '../content/types';
+import type { PlaybackSession } from '../audio/types';
+import type { UiLanguage } from '../i18n/strings';
+import type { ShellServices } from './services.types';
+
+/** Shown by the reader when a chapter's verses cannot be had from any source. */
+export const chapterLoadError =
+  'Unable to load surah. Connect to the internet or open a saved offline surah.';
+
+/** Delay before scrolling to a jump target, so that the reader has drawn its rows. */
+export const JUMP_SCROLL_DELAY_MS = 50;
+
+export function scrollToVerse(chapterId: number, verseNumber: number): void {
+  document
+    .getElementById(`verse-${chapterId}:${verseNumber}`)
+    ?.scrollIntoView({ behavior: 'smooth', block: 'center' });
+}
+
+export interface ChapterLoadInput {
+  services: ShellServices;
+  currentChapterId: number;
+  settings: SettingsRecord | null;
+  uiLanguage: UiLanguage;
+  pendingJumpVerse: RefObject<number | null>;
+  pendingSessionResume: RefObject<PlaybackSession | null>;
+  titleFor: (chapterId: number) => string;
+  artistFor: (reciterId: number) => string;
+  updateActiveProfile: (update: (profile: Profile) => Profile) => void;
+  updateSettings: (patch: Partial<SettingsRecord>) => void;
+}
+
+export interface ChapterLoadState {
+  verses: VerseRecord[];
+  chapterAudio: ChapterAudio | null;
+  setChapterAudio: (audio: ChapterAudio | null) => void;
+  loading: boolean;
+  error: string | null;
+}
+
+/**
+ * Loads the current chapter's verses and audio record whenever the chapter, reciter,
+ * translation choice or language changes. A superseded run drops everything it receives,
+ * its late audio fallback included.
+ */
+export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
+  const [verses, setVerses] = useState<VerseRecord[]>([]);
+  const [chapterAudio, setChapterAudio] = useState<ChapterAudio | null>(null);
+  const [loading, setLoading] = useState(true);
+  const [error, setError] = useState<string | null>(null);
+
+  const { settings, currentChapterId: chapterId, uiLanguage } = input;
+  const reciterId = settings?.selectedReciterId;
+  const showTranslations = settings?.showTranslations;
+  const translationKey = settings?.selectedTranslationIds.join(',');
+
+  useEffect(() => {
+    if (!settings || reciterId === undefined) return;
+    const { services, pendingJumpVerse, pendingSessionResume } = input;
+    let cancelled = false;
+    setLoading(true);
+    setError(null);
+    setChapterAudio(null);
+
+    const translationIds = showTranslations ? settings.selectedTranslationIds : [];
+    services.loadChapterVerses(chapterId, translationIds, uiLanguage, reciterId).then(
+      ({ verses: loaded }) => {
+        if (cancelled) return;
+        setVerses(loaded);
+        setLoading(false);
+        const jump = pendingJumpVerse.current;
+        if (jump !== null) {
+          pendingJumpVerse.current = null;
+          setTimeout(() => scrollToVerse(chapterId, jump), JUMP_SCROLL_DELAY_MS);
+        }
+        input.updateActiveProfile((profile) => ({
+          ...services.applyProgress(profile, { ayahs: Math.min(loaded.length, 5) }),
+          lastRead: {
+            chapterId,
+            verseNumber: jump ?? 1,
+            pageNumber: loaded[0]?.page_number ?? 1,
+          },
+        }));
+      },
+      () => {
+        if (cancelled) return;
+        setError(chapterLoadError);
+        setLoading(false);
+      },
+    );
+
+    const intoPlayer = (audio: ChapterAudio, fromOffline: boolean) => {
+      const player = services.player;
+      const session = pendingSessionResume.current;
+      const title = input.titleFor(chapterId);
+      const artist = input.artistFor(reciterId);
+      if (
+        session &&
+        session.chapterId === chapterId &&
+        session.reciterId === reciterId &&
+        session.currentTimeMs > 0
+      ) {
+        pendingSessionResume.current = null;
+        void player.loadChapter(chapterId, reciterId, audio, title, artist, false, session.currentTimeMs);
+        return;
+      }
+      if (!fromOffline) return;
+      const snap = player.getSnapshot();
+      const holdsThis =
+        snap.chapterId === chapterId &&
+        snap.reciterId === reciterId &&
+        (snap.isLoading || snap.isPlaying || snap.durationMs > 0);
+      if (holdsThis || snap.isLoading || snap.isPlaying) return;
+      void player.loadChapter(chapterId, reciterId, audio, title, artist, false, 0);
+    };
+
+    services.loadChapterAudio(reciterId, chapterId).then(
+      ({ audio, fromOffline }) => {
+        if (cancelled) return;
+        setChapterAudio(audio);
+        intoPlayer(audio, fromOffline);
+      },
+      async () => {
+        // No record for this reciter: fall back silently to any saved reciter of the chapter.
+        try {
+          const items = await services.listOfflineSurahs();
+          if (cancelled) return;
+          const saved = items.find((item) => item.chapterId === chapterId);
+          if (!saved) return;
+          const { audio } = await services.loadChapterAudio(saved.reciterId, chapterId);
+          if (cancelled) return;
+          setChapterAudio(audio);
+          input.updateSettings({ selectedReciterId: saved.reciterId });
+        } catch {
+          // no audio for this chapter
+        }
+      },
+    );
+
+    return () => {
+      cancelled = true;
+    };
+    // The inputs below are the ones whose change means another chapter load.
+  }, [chapterId, reciterId, showTranslations, translationKey, uiLanguage, settings !== null]);
+
+  return { verses, chapterAudio, setChapterAudio, loading, error };
+}

@@ -1,0 +1,48 @@
+import { useLayoutEffect, useState } from 'preact/hooks';
+import type { RefObject } from 'preact';
+
+export interface NavIndicator {
+  left: number;
+  width: number;
+  ready: boolean;
+}
+
+/**
+ * Keeps the navigation pill under the current button. The pill moves by transform only, so
+ * the buttons never lay out again when the view changes.
+ */
+export function useNavPill(barRef: RefObject<HTMLElement | null>, deps: unknown[]): NavIndicator {
+  const [indicator, setIndicator] = useState<NavIndicator>({ left: 0, width: 0, ready: false });
+
+  useLayoutEffect(() => {
+    const bar = barRef.current;
+    if (!bar) return;
+    const measure = () => {
+      const current = bar.querySelector<HTMLElement>('[aria-current="page"]');
+      if (!current) {
+        setIndicator((old) => (old.ready ? { ...old, ready: false } : old));
+        return;
+      }
+      const left = current.offsetLeft;
+      const width = current.offsetWidth;
+      setIndicator((old) =>
+        old.left === left && old.width === width && old.ready ? old : { left, width, ready: true },
+      );
+      const barBox = bar.getBoundingClientRect();
+      const box = current.getBoundingClientRect();
+      if (box.left < barBox.left || box.right > barBox.right) {
+        current.scrollIntoView?.({ behavior: 'smooth', block: 'nearest', inline: 'nearest' });
+      }
+    };
+    measure();
+    const observer = typeof ResizeObserver === 'function' ? new ResizeObserver(measure) : null;
+    observer?.observe(bar);
+    window.addEventListener('resize', measure);
+    return () => {
+      observer?.disconnect();
+      window.removeEventListener('resize', measure);
+    };
+  }, deps);
+
+  return indicator;
+}
