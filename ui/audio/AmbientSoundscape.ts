@@ -1,5 +1,7 @@
+import type { AmbientSound } from '../appearance/settings';
+
 /** The ambient backgrounds; "none" is silence. */
-export type AmbientPreset = 'none' | 'rain' | 'wind' | 'night';
+export type AmbientPreset = AmbientSound;
 
 /** Length of the generated noise loop. */
 const NOISE_SECONDS = 3;
