@@ -85,6 +85,28 @@ describe('computePrayerSchedule far north', () => {
   });
 });
 
+describe('computePrayerSchedule on the night the clocks spring forward', () => {
+  useDeviceZone('America/New_York', -300, -240);
+  const newYork = config({ cityName: 'New York, USA', latitude: 40.7128, longitude: -74.006, method: 'NorthAmerica' });
+
+  it('still counts down to the next morning\'s Fajr in the last hour before midnight', () => {
+    // 23:30 on 8 March 2025; 24 hours on is 00:30 on 10 March, local time.
+    const now = new Date(2025, 2, 8, 23, 30);
+    const s = computePrayerSchedule(newYork, now);
+    expect(s.nextPrayerKey).toBe('fajr');
+    expect(localStamp(s.nextPrayerTime).slice(0, 10)).toBe('2025-03-09');
+    const earlier = computePrayerSchedule(newYork, new Date(2025, 2, 8, 22, 30));
+    expect(+earlier.nextPrayerTime).toBe(+s.nextPrayerTime);
+  });
+
+  it('looks 24 hours ahead on the evening the clocks go back', () => {
+    const now = new Date(2025, 10, 1, 23, 30);
+    const s = computePrayerSchedule(newYork, now);
+    const fajr = computePrayerSchedule(newYork, new Date(2025, 10, 2, 12)).fajr;
+    expect(+s.nextPrayerTime).toBe(+fajr);
+  });
+});
+
 describe('formatCountdown', () => {
   const from = Date.UTC(2025, 0, 1, 12);
   it.each([

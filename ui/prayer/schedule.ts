@@ -1,5 +1,5 @@
 import { HighLatitudeRule, Madhab, type TimeAdjustments } from './calculationParameters';
-import { calendarFor } from './localCalendar';
+import { addDays, calendarFor, type LocalCalendar } from './localCalendar';
 import { methodParameters } from './presets';
 import { NightTimes, Prayer, PrayerDay } from './prayerDay';
 import { qiblaBearing } from './qibla';
@@ -35,6 +35,19 @@ function highLatitudeRuleOf(value: string): HighLatitudeRule {
 }
 
 /**
+ * The instant 24 hours on, whose day gives the next Fajr once Isha has passed.
+ * Late on the evening before clocks spring forward that lands two calendar
+ * days on and would skip a Fajr; there the same clock time tomorrow is used.
+ */
+function nextDayInstant(nowMs: number, calendar: LocalCalendar): number {
+  const later = nowMs + DAY_MS;
+  const tomorrow = addDays(nowMs, 1, calendar);
+  const a = calendar.fields(later);
+  const b = calendar.fields(tomorrow);
+  return a.year === b.year && a.month === b.month && a.day === b.day ? later : tomorrow;
+}
+
+/**
  * The day's times, night markers, next time and qibla for a settings record at
  * `now`. The day is `now`'s calendar day in `timeZone`, or on the device when
  * no zone is named.
@@ -59,9 +72,8 @@ export function computePrayerSchedule(config: PrayerConfig, now: Date | number, 
   let nextPrayerKey: PrayerKey;
   let nextPrayerTime: Date;
   if (next === Prayer.None) {
-    // Exactly 24 hours on, not the next calendar day: the same on DST change days.
     nextPrayerKey = 'fajr';
-    nextPrayerTime = new PrayerDay(coordinates, nowMs + DAY_MS, params, calendar).fajr;
+    nextPrayerTime = new PrayerDay(coordinates, nextDayInstant(nowMs, calendar), params, calendar).fajr;
   } else {
     nextPrayerKey = next;
     nextPrayerTime = day[next];
