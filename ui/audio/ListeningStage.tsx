@@ -1,0 +1,166 @@
+import { useId, useRef } from 'preact/hooks';
+import type { SettingsRecord } from '../appearance/settings';
+import type { ChapterRecord, VerseRecord } from '../content/types';
+import { Icon } from '../controls/Icon';
+import { SleekSelect } from '../controls/SleekSelect';
+import { chapterDisplayName } from '../i18n/chapterName';
+import type { UiLanguage } from '../i18n/strings';
+import { tableFor } from '../i18n/t';
+import type { AmbientPreset } from './AmbientSoundscape';
+import { ambientChoices, rememberedVerseKey, shownVerse, translationLine, wordText } from './listeningStageModel';
+import { reciterOptions, type ReciterChoice } from './playerBarModel';
+import type { PlaybackState } from './types';
+import './ListeningStage.css';
+
+/** The player operations the stage calls directly; the shell passes the one player. */
+export interface ListeningStageControls {
+  stepVerse(delta: number): void;
+  playWordClip(url: string | null | undefined): void;
+}
+
+/**
+ * Props of the listening stage. The shell wires `surah` = currentSurah,
+ * `verses`, `reciters`, `settings`, `playback`, `isOnline` and
+ * `downloadedReciterIds` from its state; `player` = recitationPlayer;
+ * `onOpenSurahDrawer` opens the drawer, `onSelectReciter` = selectReciter,
+ * `onChangeAmbient` / `onChangeAmbientVolume` = updateSettings of
+ * `ambientSound` / `ambientVolume`, `onTogglePlaySurah` = togglePlayback().
+ */
+export interface ListeningStageProps {
+  uiLanguage: UiLanguage;
+  surah: ChapterRecord | null | undefined;
+  verses: readonly VerseRecord[];
+  reciters: readonly ReciterChoice[];
+  settings: Pick<SettingsRecord, 'selectedReciterId' | 'arabicScript' | 'ambientSound' | 'ambientVolume'>;
+  playback: PlaybackState;
+  isOnline: boolean;
+  downloadedReciterIds: ReadonlySet<number>;
+  player: ListeningStageControls;
+  onOpenSurahDrawer(): void;
+  onSelectReciter(reciterId: number): void;
+  onChangeAmbient(preset: AmbientPreset): void;
+  onChangeAmbientVolume(volume: number): void;
+  onTogglePlaySurah(): void;
+}
+
+/** The distraction-free listening workspace: one verse at a time, large and centred. */
+export function ListeningStage(props: ListeningStageProps) {
+  const { uiLanguage, surah, verses, settings, playback, player } = props;
+  const table = tableFor(uiLanguage);
+  const ambientTitleId = useId();
+
+  // The last active verse of this chapter, forgotten when the chapter changes.
+  const memory = useRef<{ chapterId: number | null; key: string | null }>({ chapterId: null, key: null });
+  const chapterId = surah?.id ?? null;
+  if (memory.current.chapterId !== chapterId) memory.current = { chapterId, key: null };
+  memory.current.key = rememberedVerseKey(memory.current.key, playback.activeVerseKey, verses);
+
+  const { verse, next } = shownVerse(verses, playback.activeVerseKey, memory.current.key);
+  const heroKey = verse?.verse_key ?? `${surah?.id ?? 1}:1`;
+  const playLabel = playback.isPlaying ? table.pause : table.playSurah;
+  const translation = verse ? translationLine(verse) : null;
+
+  return (
+    <section class="listening-stage" aria-label={table.navListen}>
+      <header class="stage-header">
+        <button type="button" class="stage-chapter-pill" onClick={() => props.onOpenSurahDrawer()}>
+          {surah ? `${surah.id}. ${chapterDisplayName(uiLanguage, surah)}` : table.navListen}
+        </button>
+        <div class="stage-reciter">
+          <SleekSelect
+            ariaLabel={table.reciter}
+            value={String(settings.selectedReciterId)}
+            options={reciterOptions(props.reciters, props.isOnline, props.downloadedReciterIds)}
+            onChange={(v) => props.onSelectReciter(Number(v))}
+            align="end"
+            searchable
+            searchPlaceholder="Search reciters..."
+            width="100%"
+          />
+        </div>
+      </header>
+
+      <div class="stage-hero">
+        <div class="stage-controls">
+          <span class="stage-verse-key">{heroKey}</span>
+          <button type="button" class="icon-btn stage-step" aria-label="Previous verse" title="Previous verse" onClick={() => player.stepVerse(-1)}>
+            <Icon name="skipBack" />
+          </button>
+          <button type="button" class="btn btn-primary stage-play" onClick={() => props.onTogglePlaySurah()}>
+            <Icon name={playback.isPlaying ? 'pause' : 'play'} size={16} />
+            <span>{playLabel}</span>
+          </button>
+          <button type="button" class="icon-btn stage-step" aria-label="Next verse" title="Next verse" onClick={() => player.stepVerse(1)}>
+            <Icon name="skipForward" />
+          </button>
+        </div>
+
+        {verse ? (
+          <div class="stage-focus" key={verse.verse_key} data-verse-key={verse.verse_key}>
+            <p class="stage-arabic" dir="rtl" lang="ar">
+              {verse.words
+                .filter((word) => word.char_type_name !== 'end')
+                .map((word) => {
+                  const wordKey = `${verse.verse_key}:${word.position}`;
+                  const isActive = wordKey === playback.activeWordKey;
+                  return (
+                    <span
+                      key={word.id}
+                      class="stage-word"
+                      data-word-key={wordKey}
+                      data-active-word={isActive ? 'true' : undefined}
+                      onClick={() => player.playWordClip(word.audio_url)}
+                    >
+                      {wordText(word, settings.arabicScript)}{' '}
+                    </span>
+                  );
+                })}
+            </p>
+            {translation && <p class="stage-translation">{translation}</p>}
+            {next && (
+              <p class="stage-next" data-testid="next-verse">
+                <span class="stage-next-key">{next.verse_key}</span>
+                <span class="stage-next-text" dir="rtl" lang="ar">
+                  {next.text_uthmani}
+                </span>
+              </p>
+            )}
+          </div>
+        ) : (
+          <p class="stage-empty">Select a surah to begin listening.</p>
+        )}
+      </div>
+
+      <section class="stage-ambient" aria-labelledby={ambientTitleId}>
+        <h2 id={ambientTitleId} class="stage-ambient-title">
+          {table.ambientSound}
+        </h2>
+        <label class="stage-volume">
+          <Icon name="volume" size={16} />
+          <input
+            type="range"
+            min={0}
+            max={1}
+            step={0.05}
+            value={settings.ambientVolume}
+            aria-label="Ambient volume"
+            onInput={(e) => props.onChangeAmbientVolume(Number(e.currentTarget.value))}
+          />
+        </label>
+        <div class="stage-presets" role="group" aria-label={table.ambientSound}>
+          {ambientChoices.map((choice) => (
+            <button
+              key={choice.preset}
+              type="button"
+              class="stage-preset"
+              aria-pressed={settings.ambientSound === choice.preset}
+              onClick={() => props.onChangeAmbient(choice.preset)}
+            >
+              {table[choice.labelKey]}
+            </button>
+          ))}
+        </div>
+      </section>
+    </section>
+  );
+}
