@@ -5,7 +5,8 @@ import { chromium } from 'playwright-core';
 export const chromiumPath = '/usr/bin/chromium';
 export const hasChromium = existsSync(chromiumPath);
 
-export function launchChromium() {
+/** `extraArgs` are for one suite's needs (an autoplay policy, say); the defaults always apply. */
+export function launchChromium(extraArgs = []) {
   const args = [
     '--disable-background-networking',
     '--disable-component-update',
@@ -13,5 +14,6 @@ export function launchChromium() {
     '--no-first-run',
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
+  args.push(...extraArgs);
   return chromium.launch({ executablePath: chromiumPath, args, headless: true });
 }
