@@ -4,6 +4,7 @@ import { activeWordAt, findTimestampAt, verseNumberOf } from './timing';
 import {
   initialPlaybackState,
   type ChapterAudio,
+  type MediaAction,
   type PlaybackSession,
   type PlaybackState,
   type PlayerDeps,
@@ -525,14 +526,23 @@ export class RecitationPlayer {
   updateMediaSession(title: string, artist: string): void {
     const session = this.deps.mediaSession;
     if (!session) return;
+    const actions: [MediaAction, () => void][] = [
+      ['play', () => this.startQuietly(this.audio.play())],
+      ['pause', () => this.audio.pause()],
+      ['previoustrack', () => this.stepVerse(-1)],
+      ['nexttrack', () => this.stepVerse(1)],
+    ];
     try {
       session.setMetadata({ title, artist, album: MEDIA_ALBUM });
-      session.setActionHandler('play', () => this.startQuietly(this.audio.play()));
-      session.setActionHandler('pause', () => this.audio.pause());
-      session.setActionHandler('previoustrack', () => this.stepVerse(-1));
-      session.setActionHandler('nexttrack', () => this.stepVerse(1));
     } catch {
-      // Engines without some of the actions throw; the metadata alone still helps.
+      /* metadata are a courtesy to the system controls */
+    }
+    for (const [action, handler] of actions) {
+      try {
+        session.setActionHandler(action, handler);
+      } catch {
+        // Engines that lack an action throw for it; the others still work.
+      }
     }
   }
 }
