@@ -1,39 +1,31 @@
-// The prayer view in a real Chromium with the device clock in Makkah's zone on
-// 1 January 2025, in English and Arabic. Until the app shell hosts the view,
-// a test-only harness page mounts it (built here, outside the shipped site).
+// The prayer view of the built site in a real Chromium, with the device clock in
+// Makkah's zone at 15:00 on 1 January 2025 (the default city), in English and in
+// Arabic. Only 127.0.0.1 is reachable; everything else the page asks for is refused.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { existsSync, mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { hasChromium, launchChromium } from '../lib/chromium.mjs';
 import { startStaticServer } from '../lib/static-server.mjs';
 
 const repo = fileURLToPath(new URL('../../../', import.meta.url));
-const harnessRoot = fileURLToPath(new URL('./prayer-harness/', import.meta.url));
-const outDir = `${repo}build/e2e/prayer-harness`;
+const siteRoot = `${repo}build/site/`;
 const artifacts = `${repo}test-artifacts`;
+const skip = !hasChromium ? 'no /usr/bin/chromium' : !existsSync(`${siteRoot}index.html`) ? 'site not built' : false;
 
 // 15:00 in Makkah: Asr (15:29) is next.
 const NOW = new Date('2025-01-01T12:00:00Z');
+const NAV_PRAYER = { en: 'Prayer & Azan', ar: 'مواقيت الصلاة' };
+const navButton = (page, lang) =>
+  page.getByRole('navigation', { name: 'Workspace navigation' }).getByRole('button', { name: NAV_PRAYER[lang] });
 const space = (s) => s.replace(/\s/g, ' ').trim();
 
-describe('prayer view in Chromium', { skip: hasChromium ? false : 'no /usr/bin/chromium' }, () => {
+describe('prayer view of the built site in Chromium', { skip }, () => {
   let site;
   let browser;
 
   before(async () => {
-    const { build } = await import('vite');
-    const { default: preact } = await import('@preact/preset-vite');
-    await build({
-      configFile: false,
-      root: harnessRoot,
-      base: './',
-      logLevel: 'warn',
-      plugins: [preact()],
-      define: { __MIRAQ_ORIGINS__: '{}' },
-      build: { outDir, emptyOutDir: true, target: 'es2022' },
-    });
-    site = await startStaticServer({ root: outDir });
+    site = await startStaticServer({ root: siteRoot });
     browser = await launchChromium();
     mkdirSync(artifacts, { recursive: true });
   });
@@ -43,33 +35,48 @@ describe('prayer view in Chromium', { skip: hasChromium ? false : 'no /usr/bin/c
     await site?.close();
   });
 
-  async function open(lang) {
+  async function openPrayerView(lang) {
     const context = await browser.newContext({
       timezoneId: 'Asia/Riyadh',
       colorScheme: 'light',
-      viewport: { width: 1180, height: 1100 },
+      serviceWorkers: 'block',
+      viewport: { width: 1280, height: 1300 },
     });
+    await context.route('**/*', (route) =>
+      new URL(route.request().url()).hostname === '127.0.0.1' ? route.continue() : route.abort());
     const page = await context.newPage();
     await page.clock.setFixedTime(NOW);
-    await page.goto(`${site.url}/index.html?lang=${lang}`);
+    await page.goto(`${site.url}/`);
+    await navButton(page, 'en').waitFor();
+    if (lang === 'ar') {
+      // The first start saved a default account; switch its interface language and start again.
+      await page.waitForFunction(() => window.localStorage.getItem('miraq:accounts_v1') !== null);
+      await page.evaluate(() => {
+        const doc = JSON.parse(window.localStorage.getItem('miraq:accounts_v1'));
+        const profile = doc.profiles.find((p) => p.id === doc.activeProfileId) ?? doc.profiles[0];
+        profile.settings.uiLanguage = 'ar';
+        window.localStorage.setItem('miraq:accounts_v1', JSON.stringify(doc));
+      });
+      await page.reload();
+    }
+    await navButton(page, lang).click();
     await page.waitForSelector('.prayer-row');
     return { context, page };
   }
 
   async function rows(page) {
     return page.$$eval('.prayer-row', (els) =>
-      els.map((el) => ({
-        key: el.getAttribute('data-prayer'),
-        label: el.querySelector('.prayer-row-label').textContent,
-        time: el.querySelector('.prayer-row-time').textContent,
-        next: el.getAttribute('data-next'),
-      })),
+      els.map((el) => [
+        el.querySelector('.prayer-row-label').textContent,
+        el.querySelector('.prayer-row-time').textContent,
+        el.getAttribute('data-next'),
+      ]),
     );
   }
 
   it('shows the default city times in English', async () => {
-    const { context, page } = await open('en');
-    const got = (await rows(page)).map((r) => [r.label, space(r.time), r.next]);
+    const { context, page } = await openPrayerView('en');
+    const got = (await rows(page)).map(([label, time, next]) => [label, space(time), next]);
     assert.deepEqual(got, [
       ['Fajr', '05:37 AM', null],
       ['Sunrise', '06:59 AM', null],
@@ -82,16 +89,16 @@ describe('prayer view in Chromium', { skip: hasChromium ? false : 'no /usr/bin/c
     assert.match(tiles, /Next prayer\s*Asr\s*00:29:00/);
     assert.match(tiles, /325°\s*Makkah, Saudi Arabia/);
     assert.match(tiles, /Last third of night\s*01:42 AM\s*Midnight: 11:44 PM/);
-    const highlighted = await page.$eval('[data-next="true"]', (el) => window.getComputedStyle(el).fontWeight);
-    assert.equal(highlighted, '600');
-    await page.screenshot({ path: `${artifacts}/prayer-view-en.png`, fullPage: true });
+    const weight = await page.$eval('[data-next="true"]', (el) => window.getComputedStyle(el).fontWeight);
+    assert.equal(weight, '600');
+    await page.screenshot({ path: `${artifacts}/prayer-view-en.png`, fullPage: true, animations: 'disabled' });
     await context.close();
   });
 
   it('shows the same times in Arabic, right to left with Arabic-Indic digits', async () => {
-    const { context, page } = await open('ar');
+    const { context, page } = await openPrayerView('ar');
     assert.equal(await page.evaluate(() => document.documentElement.dir), 'rtl');
-    const got = (await rows(page)).map((r) => [r.label, space(r.time), r.next]);
+    const got = (await rows(page)).map(([label, time, next]) => [label, space(time), next]);
     assert.deepEqual(got, [
       ['الفجر', '٠٥:٣٧ ص', null],
       ['الشروق', '٠٦:٥٩ ص', null],
@@ -101,17 +108,21 @@ describe('prayer view in Chromium', { skip: hasChromium ? false : 'no /usr/bin/c
       ['العشاء', '٠٧:٢٠ م', null],
     ]);
     assert.match(space(await page.textContent('[data-tile="next"]')), /العصر\s*00:29:00/);
-    await page.screenshot({ path: `${artifacts}/prayer-view-ar.png`, fullPage: true });
+    await page.screenshot({ path: `${artifacts}/prayer-view-ar.png`, fullPage: true, animations: 'disabled' });
     await context.close();
   });
 
-  it('chooses a city through the filtered location select', async () => {
-    const { context, page } = await open('en');
+  it('keeps a city chosen through the filtered location select with the account', async () => {
+    const { context, page } = await openPrayerView('en');
     await page.getByRole('button', { name: 'Location', exact: true }).click();
     await page.getByPlaceholder('Search city...').fill('lond');
     await page.getByRole('option', { name: 'London, United Kingdom' }).click();
     assert.match(space(await page.textContent('[data-tile="qibla"]')), /119°\s*London, United Kingdom/);
     assert.match(space(await page.getByRole('button', { name: 'Calculation method' }).textContent()), /Muslim World League/);
+    // The shell saved the new place with the account: it survives a reload.
+    await page.reload();
+    await navButton(page, 'en').click();
+    assert.match(space(await page.textContent('[data-tile="qibla"]')), /London, United Kingdom/);
     await context.close();
   });
 });
