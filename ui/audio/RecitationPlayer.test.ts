@@ -197,6 +197,16 @@ describe('loading a chapter', () => {
     expect(errors).toEqual(['Unable to start audio playback (NotAllowedError)']);
   });
 
+  it('keeps the saved file when its start was interrupted by a pause', async () => {
+    world.savedUrls.push('blob:fine');
+    audio().playFailures.push(namedError('AbortError'));
+    await player.loadChapter(9, 7, chapterAudio(9, 7), 'a', 'b', true);
+    expect(audio().src).toBe('blob:fine');
+    expect(audio().playCalls).toBe(1);
+    expect(world.revoked).toEqual([]);
+    expect(errors).toEqual([]);
+  });
+
   it('does not fall back offline, and does not retry a network file', async () => {
     world.offline.value = true;
     world.savedUrls.push('blob:bad');

@@ -216,7 +216,9 @@ export class RecitationPlayer {
     // A newer load, or the error handler's switch to the network file, owns the element now.
     if (token !== this.loadToken || generation !== this.sourceGeneration) return;
     let lastFailure = firstFailure;
-    if (this.currentObjectUrl !== null && this.fallbackAudioUrl && !this.deps.isOffline()) {
+    // An interrupted start says nothing about the saved file; retrying would undo the user's pause.
+    const interrupted = failureName(firstFailure) === 'AbortError';
+    if (!interrupted && this.currentObjectUrl !== null && this.fallbackAudioUrl && !this.deps.isOffline()) {
       this.switchToNetwork();
       const retryGeneration = this.sourceGeneration;
       try {
@@ -230,7 +232,7 @@ export class RecitationPlayer {
     this.state.isLoading = false;
     this.publish();
     // An interrupted start (a pause or a newer load) is not a failure worth telling.
-    if (failureName(firstFailure) === 'AbortError' || failureName(lastFailure) === 'AbortError') return;
+    if (interrupted || failureName(lastFailure) === 'AbortError') return;
     this.onError(`Unable to start audio playback (${failureName(lastFailure)})`);
   }
 
