@@ -1,0 +1,158 @@
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <array>
+#include <string>
+
+#include "app/identity.hpp"
+#include "platform/gtk/gobject_ptr.hpp"
+#include "platform/gtk/shell_state_gtk.hpp"
+#include "shell/bridge_guard.hpp"
+#include "shell/bridge_script.hpp"
+#include "shell/main_window.hpp"
+
+namespace miraq::gtk {
+
+namespace {
+
+// The only page the window shows is our own, so it gets what it asks for.
+gboolean on_permission_request(WebKitWebView* /*view*/, WebKitPermissionRequest* request,
+                               gpointer /*data*/) {
+  if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request) ||
+      WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request)) {
+    webkit_permission_request_allow(request);
+  } else {
+    webkit_permission_request_deny(request);
+  }
+  return TRUE;
+}
+
+// WebKitGTK has no zoom shortcuts of its own today; these guards keep it that way.
+gboolean on_scroll_event(GtkWidget* /*widget*/, GdkEventScroll* event, gpointer /*data*/) {
+  return (event->state & GDK_CONTROL_MASK) != 0 ? TRUE : FALSE;
+}
+
+gboolean on_key_press_event(GtkWidget* /*widget*/, GdkEventKey* event, gpointer /*data*/) {
+  if ((event->state & GDK_CONTROL_MASK) == 0) return FALSE;
+  switch (event->keyval) {
+    case GDK_KEY_plus:
+    case GDK_KEY_equal:
+    case GDK_KEY_minus:
+    case GDK_KEY_KP_Add:
+    case GDK_KEY_KP_Subtract:
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+// WebKitWebDriver asks for a browsing context; the answer is always the main window's view.
+WebKitWebView* on_create_web_view(WebKitAutomationSession* /*session*/, gpointer view) {
+  return static_cast<WebKitWebView*>(view);
+}
+
+void on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSession* session,
+                           gpointer view) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, std::string(app::product_name).c_str());
+  webkit_application_info_set_version(info, 1, 0, 0);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), view);
+}
+
+WebKitUserContentManager* new_content_manager(const std::string& key) {
+  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+  const std::string source = shell::bridge_user_script(key);
+  const std::string app_pages = std::string(app::app_origin) + "/*";
+  const std::array<const gchar*, 2> allow{app_pages.c_str(), nullptr};
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow.data(), nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+  return manager;
+}
+
+}  // namespace
+
+}  // namespace miraq::gtk
+
+namespace miraq::shell {
+
+Status run_main_window(const app::AppContext& context, const CommandHandler& handler,
+                       const ShellOptions& options) {
+  using namespace miraq::gtk;
+  if (gtk_init_check(nullptr, nullptr) == FALSE) return Error{"cannot open the display"};
+  g_set_application_name(std::string(app::product_name).c_str());
+
+  auto key = new_bridge_key();
+  if (!key) return key.error();
+  ShellState state{&context, &handler, std::move(*key), nullptr, std::this_thread::get_id()};
+
+  const std::string data_dir = (context.web_data_dir / "data").string();
+  const std::string cache_dir = (context.web_data_dir / "cache").string();
+  const GObjectPtr<WebKitWebsiteDataManager> data_manager(WEBKIT_WEBSITE_DATA_MANAGER(
+      g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data_dir.c_str(),
+                   "base-cache-directory", cache_dir.c_str(), nullptr)));
+  const GObjectPtr<WebKitWebContext> web_context(
+      webkit_web_context_new_with_website_data_manager(data_manager.get()));
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context.get());
+  for (const std::string_view scheme : {app::app_scheme, app::bridge_scheme}) {
+    const std::string name(scheme);
+    webkit_security_manager_register_uri_scheme_as_secure(security, name.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, name.c_str());
+  }
+  webkit_web_context_register_uri_scheme(web_context.get(), std::string(app::app_scheme).c_str(),
+                                         on_asset_request, &state, nullptr);
+  webkit_web_context_register_uri_scheme(web_context.get(), std::string(app::bridge_scheme).c_str(),
+                                         on_bridge_request, &state, nullptr);
+
+  const GObjectPtr<WebKitUserContentManager> content(new_content_manager(state.key));
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(settings, context.window.developer_tools);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(),
+                                            "user-content-manager", content.get(), "settings",
+                                            settings, "is-controlled-by-automation",
+                                            options.automation ? TRUE : FALSE, nullptr));
+  g_object_unref(settings);
+  state.main_view = view;
+  if (options.automation) {
+    webkit_web_context_set_automation_allowed(web_context.get(), TRUE);
+    g_signal_connect(web_context.get(), "automation-started", G_CALLBACK(on_automation_started),
+                     view);
+  }
+  g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  const std::string title(context.window.title);
+  gtk_window_set_title(GTK_WINDOW(window), title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), static_cast<gint>(context.window.width),
+                              static_cast<gint>(context.window.height));
+  gtk_window_set_resizable(GTK_WINDOW(window), context.window.resizable ? TRUE : FALSE);
+  gtk_window_set_decorated(GTK_WINDOW(window), context.window.decorated ? TRUE : FALSE);
+  // The view's own size request holds the minimum even where no window manager reads hints.
+  const auto min_width = static_cast<gint>(context.window.min_width);
+  const auto min_height = static_cast<gint>(context.window.min_height);
+  gtk_widget_set_size_request(GTK_WIDGET(view), min_width, min_height);
+  GdkGeometry hints{};
+  hints.min_width = min_width;
+  hints.min_height = min_height;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  if (!context.window.zoom_by_keys_and_wheel) {
+    g_signal_connect(window, "key-press-event", G_CALLBACK(on_key_press_event), nullptr);
+    g_signal_connect(view, "scroll-event", G_CALLBACK(on_scroll_event), nullptr);
+  }
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+
+  webkit_web_view_load_uri(view, std::string(app::entry_url).c_str());
+  gtk_widget_show_all(window);
+  gtk_widget_grab_focus(GTK_WIDGET(view));
+  gtk_main();
+  state.main_view = nullptr;
+  return ok_status();
+}
+
+}  // namespace miraq::shell

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+#include <thread>
+
+#include "app/context.hpp"
+#include "shell/main_window.hpp"
+
+namespace miraq::gtk {
+
+// What the scheme handlers need; lives on the stack of run_main_window for the whole loop.
+struct ShellState {
+  const app::AppContext* context = nullptr;
+  const shell::CommandHandler* handler = nullptr;
+  std::string key;
+  WebKitWebView* main_view = nullptr;
+  std::thread::id ui_thread;
+};
+
+// Serves the embedded front end (the app scheme).
+void on_asset_request(WebKitURISchemeRequest* request, gpointer state);
+
+// Checks and routes one command (the bridge scheme).
+void on_bridge_request(WebKitURISchemeRequest* request, gpointer state);
+
+}  // namespace miraq::gtk

@@ -1,0 +1,99 @@
+#include "app/csp.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace miraq::app {
+
+namespace {
+
+constexpr Origins service_origins{
+    .quran_api_base = "https://api.quran.com/api/v4",
+    .word_audio_base = "https://verses.quran.com",
+    .mushaf_font_base = "https://verses.quran.com",
+    .audio_cdn_domain = "quranicaudio.com",
+    .content_cdn_domain = "quran.com",
+    .web_font_css_host = "fonts.googleapis.com",
+    .web_font_file_host = "fonts.gstatic.com",
+};
+
+TEST(ContentSecurityPolicy, ListsEveryDirectiveInOrderEachEndingWithSemicolon) {
+  auto policy = content_security_policy(service_origins);
+  ASSERT_TRUE(policy) << policy.error().message;
+  EXPECT_EQ(*policy,
+            "default-src 'self' ipc: ipc://localhost; "
+            "img-src 'self' data: blob:; "
+            "connect-src 'self' ipc: ipc://localhost https://api.quran.com "
+            "https://*.quranicaudio.com https://*.quran.com https://verses.quran.com "
+            "https://fonts.googleapis.com https://fonts.gstatic.com; "
+            "media-src 'self' blob: https://*.quranicaudio.com https://*.quran.com; "
+            "style-src 'self' 'unsafe-inline' https://fonts.googleapis.com; "
+            "font-src 'self' https://verses.quran.com https://*.quran.com "
+            "https://fonts.gstatic.com;");
+}
+
+TEST(ContentSecurityPolicy, KeepsTheSchemeAndPortOfALocalServiceOverride) {
+  Origins local = service_origins;
+  local.quran_api_base = "http://127.0.0.1:8123/api/v4";
+  auto policy = content_security_policy(local);
+  ASSERT_TRUE(policy);
+  EXPECT_NE(policy->find("connect-src 'self' ipc: ipc://localhost http://127.0.0.1:8123 "),
+            std::string::npos);
+}
+
+TEST(ContentSecurityPolicy, RefusesAnUnusableSettingByName) {
+  Origins bad = service_origins;
+  bad.audio_cdn_domain = "quranicaudio.com; script-src *";
+  auto policy = content_security_policy(bad);
+  ASSERT_FALSE(policy);
+  EXPECT_EQ(policy.error().message,
+            "audioCdnDomain is not a domain name: quranicaudio.com; script-src *");
+  bad = service_origins;
+  bad.web_font_css_host = "fonts.googleapis.com/css";
+  EXPECT_FALSE(content_security_policy(bad));
+  bad = service_origins;
+  bad.quran_api_base = "api.quran.com";
+  EXPECT_FALSE(content_security_policy(bad));
+}
+
+TEST(SourceOf, TakesSchemeHostAndPortOfHttpUrls) {
+  struct Case {
+    const char* url;
+    const char* source;  // nullptr: refused
+  };
+  const std::array<Case, 8> cases{{
+      {"https://api.quran.com/api/v4", "https://api.quran.com"},
+      {"https://verses.quran.com", "https://verses.quran.com"},
+      {"http://127.0.0.1:8080/x?y", "http://127.0.0.1:8080"},
+      {"https://a.b#frag", "https://a.b"},
+      {"ftp://a.b", nullptr},
+      {"https://", nullptr},
+      {"https://a b", nullptr},
+      {"https://a.b:99999999", nullptr},
+  }};
+  for (const Case& c : cases) {
+    auto source = source_of(c.url);
+    if (c.source == nullptr) {
+      EXPECT_FALSE(source) << c.url;
+    } else {
+      ASSERT_TRUE(source) << c.url;
+      EXPECT_EQ(*source, c.source);
+    }
+  }
+}
+
+TEST(CompletePolicy, AddsThePageHashesToDefaultSrc) {
+  const std::array<std::string_view, 2> hashes{"'sha256-a'", "'sha256-b'"};
+  EXPECT_EQ(complete_policy("default-src 'self' ipc:; img-src 'self';", hashes),
+            "default-src 'self' ipc: 'sha256-a' 'sha256-b'; img-src 'self';");
+  EXPECT_EQ(complete_policy("img-src 'self'; default-src 'self';", hashes),
+            "img-src 'self'; default-src 'self' 'sha256-a' 'sha256-b';");
+  EXPECT_EQ(complete_policy("img-src 'self';", hashes),
+            "img-src 'self'; script-src 'self' 'sha256-a' 'sha256-b';");
+  EXPECT_EQ(complete_policy("default-src 'self';", {}), "default-src 'self';");
+}
+
+}  // namespace
+
+}  // namespace miraq::app

@@ -1,0 +1,269 @@
+// A small WebDriver client for the real application window: starts Xvfb, starts the app
+// through WebKitWebDriver with a fresh data folder, and speaks plain HTTP to the driver.
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
+export const appBinary = process.env.MIRAQ_APP_BINARY ?? join(repoRoot, 'build/host/miraq-app');
+export const artifactsDir = join(repoRoot, 'test-artifacts');
+/** The application name WebKitWebDriver matches against the app's automation info. */
+export const browserName = 'Miraq';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** A free TCP port on 127.0.0.1. */
+export function freePort() {
+  return new Promise((res, rej) => {
+    const srv = createServer();
+    srv.once('error', rej);
+    srv.listen(0, '127.0.0.1', () => {
+      const { port } = srv.address();
+      srv.close(() => res(port));
+    });
+  });
+}
+
+function which(cmd) {
+  return spawnSync('sh', ['-c', `command -v ${cmd}`], { encoding: 'utf8' }).status === 0;
+}
+
+/** Fails loudly when something the native suites need is missing (./miraq sets both up). */
+export function assertRunnable() {
+  if (!existsSync(appBinary)) throw new Error(`the app is not built: ${appBinary} (run ./miraq build)`);
+  if (!which('WebKitWebDriver')) throw new Error('WebKitWebDriver is missing (Debian package webkit2gtk-driver)');
+}
+
+/**
+ * A display for the app: a private Xvfb, else the caller's DISPLAY; null when neither exists,
+ * the one reason a native suite may skip.
+ */
+export async function acquireDisplay() {
+  const own = await startDisplay();
+  if (own) return own;
+  if (process.env.DISPLAY) return { display: process.env.DISPLAY, stop: async () => {} };
+  return null;
+}
+
+/** The skip reason of a native suite when no display is available. */
+export const noDisplayReason = 'no display server could be started (install xvfb)';
+
+/** Starts a private Xvfb; resolves to { display, stop() }, or null when none can be started. */
+export async function startDisplay() {
+  if (!which('Xvfb')) return null;
+  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  const display = await new Promise((res) => {
+    let out = '';
+    const timer = setTimeout(() => res(null), 10_000);
+    xvfb.stdout.on('data', (d) => {
+      out += d;
+      if (out.includes('\n')) {
+        clearTimeout(timer);
+        res(`:${out.trim()}`);
+      }
+    });
+    xvfb.once('exit', () => {
+      clearTimeout(timer);
+      res(null);
+    });
+  });
+  if (!display) {
+    xvfb.kill();
+    return null;
+  }
+  return {
+    display,
+    stop: () =>
+      new Promise((res) => {
+        if (xvfb.exitCode !== null) return res();
+        xvfb.once('exit', res);
+        xvfb.kill();
+      }),
+  };
+}
+
+/** A fresh home for one app run: data, cache and config folders nobody else uses. */
+export function freshHome(prefix = 'miraq-e2e-') {
+  const root = mkdtempSync(join(tmpdir(), prefix));
+  for (const d of ['data', 'cache', 'config']) mkdirSync(join(root, d));
+  return { root, dataHome: join(root, 'data'), remove: () => rmSync(root, { recursive: true, force: true }) };
+}
+
+async function http(method, url, body) {
+  const res = await fetch(url, {
+    method,
+    headers: body === undefined ? {} : { 'Content-Type': 'application/json; charset=utf-8' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const json = await res.json().catch(() => ({}));
+  if (!res.ok) {
+    const v = json.value ?? {};
+    const err = new Error(`WebDriver ${method} ${new URL(url).pathname}: ${v.error ?? res.status}: ${v.message ?? ''}`);
+    err.webdriver = v.error;
+    throw err;
+  }
+  return json.value;
+}
+
+/** The W3C key of an element reference. */
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+export class AppSession {
+  constructor(driver, base, id, home) {
+    this.driver = driver;
+    this.base = base;
+    this.id = id;
+    this.home = home;
+  }
+
+  cmd(method, path, body) {
+    return http(method, `${this.base}/session/${this.id}${path}`, body);
+  }
+
+  /** Runs a function body in the page and returns its value. */
+  execute(script, args = []) {
+    return this.cmd('POST', '/execute/sync', { script, args });
+  }
+
+  /** Runs a function body whose last argument is the callback that ends it. */
+  executeAsync(script, args = []) {
+    return this.cmd('POST', '/execute/async', { script, args });
+  }
+
+  /**
+   * Awaits an async function in the page; resolves with { ok, value } or { ok: false, error },
+   * where a rejection value that is a string stays that exact string.
+   */
+  evaluate(asyncFnSource, args = []) {
+    return this.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const args = Array.prototype.slice.call(arguments, 0, -1);
+       Promise.resolve().then(() => (${asyncFnSource})(...args)).then(
+         (value) => done({ ok: true, value }),
+         (error) => done({ ok: false, error: typeof error === 'string' ? error : 'non-string: ' + String(error) }));`,
+      args,
+    );
+  }
+
+  async findElement(css) {
+    const v = await this.cmd('POST', '/element', { using: 'css selector', value: css });
+    return v[ELEMENT];
+  }
+
+  async waitFor(predicateSource, { timeoutMs = 10_000 } = {}) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      const ok = await this.execute(`return !!(${predicateSource});`).catch(() => false);
+      if (ok) return;
+      if (Date.now() > end) throw new Error(`timed out waiting for ${predicateSource}`);
+      await sleep(50);
+    }
+  }
+
+  navigate(url) {
+    return this.cmd('POST', '/url', { url });
+  }
+
+  url() {
+    return this.cmd('GET', '/url');
+  }
+
+  switchToFrame(elementId) {
+    return this.cmd('POST', '/frame', { id: elementId === null ? null : { [ELEMENT]: elementId } });
+  }
+
+  windowRect() {
+    return this.cmd('GET', '/window/rect');
+  }
+
+  setWindowRect(rect) {
+    return this.cmd('POST', '/window/rect', rect);
+  }
+
+  /** Saves a PNG of the window's page to test-artifacts/<name>.png and returns its path. */
+  async screenshot(name) {
+    const b64 = await this.cmd('GET', '/screenshot');
+    mkdirSync(artifactsDir, { recursive: true });
+    const file = join(artifactsDir, `${name}.png`);
+    writeFileSync(file, Buffer.from(b64, 'base64'));
+    return file;
+  }
+
+  /** Closes the window (ending the app) and stops the driver; the data folder stays. */
+  async close() {
+    await this.cmd('DELETE', '').catch(() => {});
+    await this.driver.stop();
+  }
+}
+
+async function startDriver(env) {
+  const port = await freePort();
+  const proc = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  let log = '';
+  proc.stderr.on('data', (d) => {
+    log = (log + d).slice(-4000);
+  });
+  const base = `http://127.0.0.1:${port}`;
+  const end = Date.now() + 10_000;
+  for (;;) {
+    const ready = await fetch(`${base}/status`).then((r) => r.json()).then((j) => j.value?.ready, () => false);
+    if (ready) break;
+    if (proc.exitCode !== null || Date.now() > end) {
+      proc.kill();
+      throw new Error(`WebKitWebDriver did not start: ${log}`);
+    }
+    await sleep(50);
+  }
+  return {
+    base,
+    log: () => log,
+    stop: () =>
+      new Promise((res) => {
+        if (proc.exitCode !== null) return res();
+        proc.once('exit', res);
+        proc.kill();
+      }),
+  };
+}
+
+/**
+ * Starts the real app (with --automation, the only switch it has) under `display` and opens a
+ * WebDriver session on its main window once the page has loaded. `home` comes from freshHome()
+ * and may be reused to start the app again on the same data.
+ */
+export async function startApp({ display, home, extraEnv = {} }) {
+  const env = {
+    ...process.env,
+    DISPLAY: display,
+    GDK_BACKEND: 'x11',
+    NO_AT_BRIDGE: '1',
+    XDG_DATA_HOME: home.dataHome,
+    XDG_CACHE_HOME: join(home.root, 'cache'),
+    XDG_CONFIG_HOME: join(home.root, 'config'),
+    ...extraEnv,
+  };
+  delete env.WAYLAND_DISPLAY;
+  const driver = await startDriver(env);
+  let value;
+  try {
+    value = await http('POST', `${driver.base}/session`, {
+      capabilities: {
+        alwaysMatch: {
+          browserName,
+          'webkitgtk:browserOptions': { binary: appBinary, args: ['--automation'] },
+        },
+      },
+    });
+  } catch (e) {
+    await driver.stop();
+    throw new Error(`${e.message}\n${driver.log()}`, { cause: e });
+  }
+  const session = new AppSession(driver, driver.base, value.sessionId, home);
+  await session.waitFor(`document.readyState === 'complete' && location.protocol === 'miraq:'`);
+  return session;
+}
