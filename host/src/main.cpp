@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
 
   miraq::bridge::Dispatcher dispatcher;
   const miraq::shell::CommandHandler handler = [&dispatcher](std::string_view name,
-                                                             const nlohmann::json& args,
+                                                             std::string_view args_json,
                                                              miraq::bridge::Completion done) {
-    return dispatcher.dispatch(name, args, std::move(done));
+    return dispatcher.dispatch(name, args_json, std::move(done));
   };
   const auto ran = miraq::shell::run_main_window(built->value(), handler, options);
   if (!ran) fatal("error while running Miraq", ran.error().message);

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cstddef>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "bridge/dispatch.hpp"
+#include "bridge/reply.hpp"
+#include "core/byte_buffer.hpp"
 
 namespace miraq::shell {
 
@@ -14,7 +12,7 @@ namespace miraq::shell {
 struct HttpReply {
   int status = 200;
   std::string_view media_type;
-  std::vector<std::byte> body;
+  ByteBuffer body;
 };
 
 HttpReply encode_reply(bridge::Reply reply);
@@ -22,6 +20,5 @@ HttpReply encode_reply(bridge::Reply reply);
 // The bridge's own refusals; none of them runs a command.
 HttpReply forbidden();
 HttpReply unknown_command(std::string_view name);
-HttpReply bad_arguments(std::string_view description);
 
 }  // namespace miraq::shell

@@ -1,19 +1,19 @@
 #pragma once
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "app/context.hpp"
-#include "bridge/dispatch.hpp"
+#include "bridge/reply.hpp"
 #include "core/result.hpp"
 
 namespace miraq::shell {
 
-// Routes one command; false when the name is not a command (the bridge answers that itself).
-// `done` may be called later from another thread; the shell moves the reply to the UI thread.
+// Routes one command with the page's JSON argument text; false when the name is not a command
+// (the bridge answers that itself). `done` may be called later from another thread; the shell
+// moves the reply to the UI thread.
 using CommandHandler =
-    std::function<bool(std::string_view name, const nlohmann::json& args, bridge::Completion done)>;
+    std::function<bool(std::string_view name, std::string_view args_json, bridge::Completion done)>;
 
 struct ShellOptions {
   // Lets WebKitWebDriver drive the main window; only the tests turn this on.

@@ -56,20 +56,21 @@ TEST(CommandName, IsThePathWithoutItsSlashWhenItIsAPlainName) {
 }
 
 TEST(EncodeReply, GivesJsonBytesOrTheExactErrorText) {
-  HttpReply json = encode_reply(nlohmann::json{{"a", "\xC3\xA9"}});
+  HttpReply json = encode_reply(Json{{"a", "\xC3\xA9"}});
   EXPECT_EQ(json.status, 200);
   EXPECT_EQ(json.media_type, "application/json");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(json.body.data()), json.body.size()),
-            "{\"a\":\"\xC3\xA9\"}");
-  HttpReply bytes = encode_reply(bridge::RawBytes{{std::byte{0}, std::byte{0xFF}}});
+  EXPECT_EQ(json.body.text(), "{\"a\":\"\xC3\xA9\"}");
+  ByteBuffer raw = ByteBuffer::uninitialized(2);
+  raw.data()[0] = std::byte{0};
+  raw.data()[1] = std::byte{0xFF};
+  HttpReply bytes = encode_reply(bridge::RawBytes{std::move(raw)});
   EXPECT_EQ(bytes.media_type, "application/octet-stream");
   EXPECT_EQ(bytes.body.size(), 2U);
   HttpReply error = encode_reply(Error{"Offline audio not found"});
   EXPECT_EQ(error.status, 500);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(error.body.data()), error.body.size()),
-            "Offline audio not found");
+  EXPECT_EQ(error.body.text(), "Offline audio not found");
   // A stored text that is not UTF-8 still answers instead of throwing.
-  EXPECT_EQ(encode_reply(nlohmann::json(std::string("\xFF"))).status, 200);
+  EXPECT_EQ(encode_reply(Json(std::string("\xFF"))).status, 200);
 }
 
 }  // namespace

@@ -25,10 +25,11 @@ std::optional<std::string_view> header_of(SoupMessageHeaders* headers, const cha
 }
 
 void send(WebKitURISchemeRequest* request, shell::HttpReply reply) {
-  auto* body = new std::vector<std::byte>(std::move(reply.body));
+  // The engine reads the body after this returns; the block is handed over, not copied.
+  const std::size_t size = reply.body.size();
+  std::byte* block = reply.body.release().release();
   const GBytesPtr bytes(g_bytes_new_with_free_func(
-      body->data(), body->size(),
-      [](gpointer p) { delete static_cast<std::vector<std::byte>*>(p); }, body));
+      block, size, [](gpointer p) { delete[] static_cast<std::byte*>(p); }, block));
   // Without it the page may not read the answer of a cross-scheme fetch.
   finish_request(request, reply.status, reply.media_type, bytes.get(),
                  {{"Access-Control-Allow-Origin", app::app_origin}, {"Cache-Control", "no-store"}});
@@ -73,20 +74,16 @@ void on_bridge_request(WebKitURISchemeRequest* request, gpointer data) {
   const char* path = webkit_uri_scheme_request_get_path(request);
   const std::string name(shell::command_name_of(path != nullptr ? path : ""));
   const std::string body = read_body(request);
-  nlohmann::json args =
-      body.empty() ? nlohmann::json::object() : nlohmann::json::parse(body, nullptr, false);
-  if (args.is_discarded() || !args.is_object()) {
-    send(request, shell::bad_arguments("the body is not a JSON object"));
-    return;
-  }
   auto pending =
       std::make_shared<Pending>(Pending{GObjectPtr<WebKitURISchemeRequest>::ref(request)});
   const std::thread::id ui_thread = state->ui_thread;
   const bool handled =
-      !name.empty() && (*state->handler)(name, args, [pending, ui_thread](bridge::Reply reply) {
-        auto finish = [pending, reply = std::move(reply)]() mutable {
+      !name.empty() && (*state->handler)(name, body, [pending, ui_thread](bridge::Reply reply) {
+        // Boxed, because a posted task must be copyable and a reply may hold move-only bytes.
+        auto boxed = std::make_shared<bridge::Reply>(std::move(reply));
+        auto finish = [pending, boxed] {
           if (!pending->request) return;
-          send(pending->request.get(), shell::encode_reply(std::move(reply)));
+          send(pending->request.get(), shell::encode_reply(std::move(*boxed)));
           pending->request.reset();
         };
         if (std::this_thread::get_id() == ui_thread) {
