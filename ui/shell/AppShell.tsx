@@ -1,5 +1,6 @@
 import './AppShell.css';
 import type { ShellServices } from './services.types';
+import { SearchDialog } from '../search/SearchDialog';
 import { ShellToast } from './ShellToast';
 import { TopBar } from './TopBar';
 import { useAppShell } from './useAppShell';
@@ -45,6 +46,14 @@ export function AppShell({ services }: AppShellProps) {
         </div>
       </main>
       {shell.showPlayerBar && <ShellPlayerBar shell={shell} />}
+      <SearchDialog
+        uiLanguage={shell.uiLanguage}
+        open={shell.searchOpen}
+        surahs={shell.surahs}
+        onClose={() => shell.setSearchOpen(false)}
+        onJumpToVerse={shell.jumpToVerse}
+        searchVerses={shell.services.searchVerses}
+      />
       <ShellToast message={shell.toastMessage} raised={shell.showPlayerBar} />
     </div>
   );

@@ -1,3 +1,4 @@
+import { ListeningStage } from '../audio/ListeningStage';
 import { AdhkarView } from '../devotions/AdhkarView';
 import { HomeView } from '../home/HomeView';
 import { PrayerView } from '../prayer/PrayerView';
@@ -48,7 +49,34 @@ export function CurrentView({ shell }: { shell: AppShellModel }) {
           onToast={shell.showToast}
         />
       );
+    case 'listen':
+      return <ShellListeningStage shell={shell} />;
+    case 'quran':
+      return shell.settings?.readerMode === 'focus' ? <ShellListeningStage shell={shell} /> : null;
     default:
       return null;
   }
+}
+
+function ShellListeningStage({ shell }: { shell: AppShellModel }) {
+  const settings = shell.settings;
+  if (!settings) return null;
+  return (
+    <ListeningStage
+      uiLanguage={shell.uiLanguage}
+      surah={shell.currentSurah}
+      verses={shell.chapter.verses}
+      reciters={shell.reciters}
+      settings={settings}
+      playback={shell.playback}
+      isOnline={shell.isOnline}
+      downloadedReciterIds={shell.downloadedReciterIds}
+      player={shell.services.player}
+      onOpenSurahDrawer={() => shell.setSurahDrawerOpen(true)}
+      onSelectReciter={shell.selectReciter}
+      onChangeAmbient={(ambientSound) => shell.updateSettings({ ambientSound })}
+      onChangeAmbientVolume={(ambientVolume) => shell.updateSettings({ ambientVolume })}
+      onTogglePlaySurah={() => shell.togglePlayback()}
+    />
+  );
 }

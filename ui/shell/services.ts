@@ -12,6 +12,7 @@ import {
   loadReciters,
   loadTafsirCatalog,
   loadTranslationCatalog,
+  searchVerses,
 } from '../content/client';
 import { checkReminders } from '../prayer/reminders';
 import {
@@ -37,6 +38,7 @@ export const appServices: ShellServices = {
   loadTafsirCatalog,
   loadChapterVerses,
   loadChapterAudio,
+  searchVerses,
   readPlaybackSession: () => readPlaybackSession(),
   player: recitationPlayer,
   applyAppearance,

@@ -2,7 +2,7 @@
 // tests hand in their own where a real part cannot run (no media element in happy-dom).
 import type { AccountsDocument, Profile, ProgressEvent } from '../accounts/types';
 import type { SettingsRecord } from '../appearance/settings';
-import type { ChapterAudio, ChapterRecord, VerseRecord } from '../content/types';
+import type { ChapterAudio, ChapterRecord, VerseRecord, VerseSearchResult } from '../content/types';
 import type { DownloadRequest, OfflineSurahMeta } from '../storage/types';
 import type { PlaybackSession } from '../audio/types';
 import type { RecitationPlayer } from '../audio/RecitationPlayer';
@@ -34,6 +34,7 @@ export interface ShellServices {
     reciterId: number,
     chapterId: number,
   ): Promise<{ audio: ChapterAudio; fromOffline: boolean }>;
+  searchVerses(query: string, language: string): Promise<VerseSearchResult[]>;
   readPlaybackSession(): PlaybackSession | null;
   player: ShellPlayer;
   applyAppearance(settings: SettingsRecord, withGuard: boolean): void;

@@ -52,6 +52,7 @@ export function shellWorld(fake: FakeService, app: AppOrigin): ShellWorld {
     loadTafsirCatalog: c.loadTafsirCatalog,
     loadChapterVerses: c.loadChapterVerses,
     loadChapterAudio: c.loadChapterAudio,
+    searchVerses: c.searchVerses,
     readPlaybackSession: () => readPlaybackSession(media.deps.storage()),
     player,
     applyAppearance,
