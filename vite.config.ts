@@ -2,12 +2,13 @@ import { defineConfig } from 'vitest/config';
 import preact from '@preact/preset-vite';
 import { origins } from './config/origins';
 import { builtInData } from './tools/quran-data/builtInDataPlugin.ts';
+import { quranFonts } from './tools/site-fonts/quranFontPlugin.ts';
 
 // The built site goes to build/site, where the host's asset packer reads it.
 export default defineConfig({
   root: 'ui',
   publicDir: 'public',
-  plugins: [preact(), builtInData('ui/data')],
+  plugins: [preact(), builtInData('ui/data'), quranFonts()],
   define: {
     __MIRAQ_ORIGINS__: JSON.stringify(origins()),
   },

@@ -1,5 +1,6 @@
 import { render } from 'preact';
 import './appearance/tokens.css';
+import './appearance/bundledFonts.css';
 import './controls/controls.css';
 import { AppShell } from './shell/AppShell';
 import { appServices } from './shell/services';
