@@ -15,17 +15,18 @@ export function ZikrCard({ entry, count, onTap }: ZikrCardProps) {
       <p class="zikr-arabic" dir="rtl" lang="ar">
         {entry.arabic}
       </p>
-      <p class="zikr-transliteration">{entry.transliteration}</p>
-      <p class="zikr-translation">{entry.translation}</p>
+      <p class="zikr-transliteration" dir="ltr" lang="en">{entry.transliteration}</p>
+      <p class="zikr-translation" dir="ltr" lang="en">{entry.translation}</p>
       <footer class="zikr-footer">
-        <span class="zikr-reference">{entry.reference}</span>
+        <span class="zikr-reference" dir="ltr">{entry.reference}</span>
         <button
           type="button"
           class={isDone ? 'btn zikr-counter is-done' : 'btn btn-primary zikr-counter'}
           onClick={onTap}
         >
           {isDone && <Icon name="check" size={15} />}
-          <span>
+          {/* Kept left to right so "3 / 7" never reads as "7 / 3" in Arabic. */}
+          <span dir="ltr">
             {count} / {entry.targetCount}
           </span>
         </button>

@@ -25,7 +25,10 @@ export function HomeTiles({ uiLanguage, profile, ayahsToday, goalPercent, nextPr
       <div class="home-tile" data-tile="goal">
         <span class="home-caption">{t(uiLanguage, 'todayGoal')}</span>
         <strong class="home-tile-value">
-          {ayahsToday} / {profile.dailyGoalAyahs}
+          {/* Isolated left to right so "25 / 20" never reads as "20 / 25" in Arabic. */}
+          <span dir="ltr">
+            {ayahsToday} / {profile.dailyGoalAyahs}
+          </span>
         </strong>
         <progress class="home-goal-bar" max={100} value={goalPercent} aria-label={t(uiLanguage, 'todayGoal')} />
       </div>

@@ -149,7 +149,7 @@ function VerseResultRow({
         <span class="search-verse-text" dir="rtl" lang="ar">
           {htmlToText(result.text)}
         </span>
-        {translation && <span class="search-verse-translation">{htmlToText(translation)}</span>}
+        {translation && <span class="search-verse-translation" dir="auto">{htmlToText(translation)}</span>}
       </button>
     </li>
   );
