@@ -11,6 +11,8 @@ export interface SaveCurrentSurahInput {
   chapterAudio: ChapterAudio | null;
   savedOfflineText: string;
   loadChapterAudio: (reciterId: number, chapterId: number) => Promise<{ audio: ChapterAudio }>;
+  /** The chapter's verses as the reader would load them, for when `verses` are still another chapter's. */
+  loadChapterVerses: (chapterId: number) => Promise<{ verses: VerseRecord[] }>;
   downloadSurahOffline: (request: DownloadRequest) => Promise<OfflineSurahMeta>;
   onSaved: (meta: OfflineSurahMeta) => void;
   setDownloading: (downloading: boolean) => void;
@@ -23,8 +25,15 @@ export async function saveCurrentSurahOffline(input: SaveCurrentSurahInput): Pro
   if (!surah) return;
   input.setDownloading(true);
   try {
-    const audio =
-      input.chapterAudio ?? (await input.loadChapterAudio(input.reciterId, surah.id)).audio;
+    const held = input.chapterAudio;
+    const [audio, verses] = await Promise.all([
+      held && isOfChapter(held, surah.id)
+        ? held
+        : input.loadChapterAudio(input.reciterId, surah.id).then((answer) => answer.audio),
+      versesOfChapter(input.verses, surah.id)
+        ? input.verses
+        : input.loadChapterVerses(surah.id).then((answer) => answer.verses),
+    ]);
     const meta = await input.downloadSurahOffline({
       reciterId: input.reciterId,
       reciterName: input.reciterName || `Reciter ${input.reciterId}`,
@@ -32,7 +41,7 @@ export async function saveCurrentSurahOffline(input: SaveCurrentSurahInput): Pro
       surahName: surah.name_simple,
       surahArabic: surah.name_arabic,
       versesCount: surah.verses_count,
-      verses: input.verses,
+      verses,
       audioData: audio,
     });
     input.onSaved(meta);
@@ -42,4 +51,14 @@ export async function saveCurrentSurahOffline(input: SaveCurrentSurahInput): Pro
   } finally {
     input.setDownloading(false);
   }
+}
+
+// Right after the chapter changes the shell still holds the previous chapter's verses and audio
+// record for a moment; saving those under the new chapter would store the wrong recitation.
+function isOfChapter(audio: ChapterAudio, chapterId: number): boolean {
+  return audio.chapter_id === undefined || audio.chapter_id === chapterId;
+}
+
+function versesOfChapter(verses: readonly VerseRecord[], chapterId: number): boolean {
+  return verses.length > 0 && verses.every((verse) => verse.verse_key.startsWith(`${chapterId}:`));
 }

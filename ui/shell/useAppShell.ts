@@ -16,9 +16,8 @@ import {
   readableTextIds,
   shouldShowPlayerBar,
   type ViewId,
-  withOfflineItem,
 } from './shellState';
-import { saveCurrentSurahOffline as saveCurrentSurah } from '../offline/saveCurrentSurah';
+import { useOfflineVault } from '../offline/useOfflineVault';
 import { useAccountsStore } from './useAccountsStore';
 import { JUMP_SCROLL_DELAY_MS, scrollToVerse, useChapterLoad } from './useChapterLoad';
 import { useOnlineFlag } from './useOnlineFlag';
@@ -245,27 +244,31 @@ export function useAppShell(services: ShellServices) {
     [services, updateActiveProfile],
   );
 
-  const saveCurrentSurahOffline = () => {
-    if (!latest.current.settings) return;
-    const reciterId = latest.current.settings.selectedReciterId;
-    void saveCurrentSurah({
-      surah: currentSurah,
-      reciterId,
-      reciterName: latest.current.reciters.find((r) => r.id === reciterId)?.name,
+  const { saveCurrentSurahOffline, downloadOfflineSelection, clearOfflineAudio } = useOfflineVault({
+    services,
+    state: {
+      settings,
+      uiLanguage,
+      strings,
+      surahs,
+      reciters,
+      offlineItems,
+      currentSurah,
       verses: chapter.verses,
       chapterAudio: chapter.chapterAudio,
-      savedOfflineText: latest.current.strings.savedOffline,
-      loadChapterAudio: services.loadChapterAudio,
-      downloadSurahOffline: services.downloadSurahOffline,
-      onSaved: (meta) => setOfflineItems((items) => withOfflineItem(items, meta)),
-      setDownloading: setIsDownloadingOffline,
-      showToast,
-    });
-  };
+    },
+    setOfflineItems,
+    setOfflineTextIds,
+    setIsDownloadingOffline,
+    setOfflineProgress,
+    showToast,
+  });
 
   return {
     services,
     saveCurrentSurahOffline,
+    downloadOfflineSelection,
+    clearOfflineAudio,
     accounts,
     store,
     activeProfile,
