@@ -37,6 +37,9 @@ describe('boot script', { skip }, () => {
   async function bootWith(stored) {
     // The system prefers light, so a dark page can only come from what was stored.
     const context = await browser.newContext({ colorScheme: 'light' });
+    // Without the app's script nothing but the boot script and the style sheet touch the page;
+    // the app would otherwise apply its own first-start appearance after loading.
+    await context.route('**/*.js', (route) => route.abort());
     const page = await context.newPage();
     await page.goto(`${site.url}/`);
     await page.evaluate((entries) => {
