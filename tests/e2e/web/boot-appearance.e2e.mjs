@@ -41,7 +41,9 @@ describe('boot script', { skip }, () => {
     // the app would otherwise apply its own first-start appearance after loading.
     await context.route('**/*.js', (route) => route.abort());
     const page = await context.newPage();
-    await page.goto(`${site.url}/`);
+    // Write the stored values from a page of the same origin that runs no app script, so that no
+    // app of an earlier load can overwrite them on its way up.
+    await page.goto(`${site.url}/data/chapters-en.json`);
     await page.evaluate((entries) => {
       window.localStorage.clear();
       for (const [k, v] of Object.entries(entries)) window.localStorage.setItem(k, v);
