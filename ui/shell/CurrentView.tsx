@@ -3,6 +3,7 @@ import { AdhkarView } from '../devotions/AdhkarView';
 import { HomeView } from '../home/HomeView';
 import { PrayerView } from '../prayer/PrayerView';
 import type { AppShellModel } from './useAppShell';
+import { ShellAccountsView } from './ShellAccountsView';
 
 /** The view of the navigation bar that is current, wired to the shell's state and handlers. */
 export function CurrentView({ shell }: { shell: AppShellModel }) {
@@ -49,6 +50,8 @@ export function CurrentView({ shell }: { shell: AppShellModel }) {
           onToast={shell.showToast}
         />
       );
+    case 'account':
+      return <ShellAccountsView shell={shell} />;
     case 'listen':
       return <ShellListeningStage shell={shell} />;
     case 'quran':
