@@ -1,0 +1,212 @@
+#include "bridge/dispatch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "support/test_env.hpp"
+
+namespace miraq {
+namespace {
+
+namespace fs = std::filesystem;
+using test::call;
+using test::error_of;
+using test::json_of;
+
+// Valid arguments for every command, so a test can run all twelve.
+const std::vector<std::pair<std::string, Json>>& every_command() {
+  static const std::vector<std::pair<std::string, Json>> commands = {
+      {"get_data_dir", Json::object()},
+      {"load_app_json", {{"key", "accounts_v1"}}},
+      {"save_app_json", {{"key", "accounts_v1"}, {"content", "{}"}}},
+      {"get_offline_surah", {{"reciterId", 7}, {"chapterId", 1}}},
+      {"read_offline_audio", {{"reciterId", 7}, {"chapterId", 1}}},
+      {"list_offline_surahs", Json::object()},
+      {"delete_offline_surah", {{"reciterId", 7}, {"chapterId", 1}}},
+      {"download_surah_offline",
+       {{"payload",
+         {{"reciterId", 7},
+          {"reciterName", "Reciter"},
+          {"chapterId", 1},
+          {"surahName", "Al-Fatihah"},
+          {"surahArabic", "x"},
+          {"versesCount", 7},
+          {"versesJson", "[]"},
+          {"audioDataJson", "{}"},
+          {"audioUrl", "http://127.0.0.1:9/never-requested"}}}}},
+      {"save_offline_text_chapter", {{"chapterId", 1}, {"versesJson", "[]"}}},
+      {"get_offline_text_chapter", {{"chapterId", 1}}},
+      {"list_offline_text_chapters", Json::object()},
+      {"delete_offline_text_pack", Json::object()},
+  };
+  return commands;
+}
+
+class DispatchTest : public ::testing::Test {
+ protected:
+  test::DataHome home;
+  bridge::Dispatcher dispatcher;
+};
+
+TEST_F(DispatchTest, LeavesUnknownNamesUnhandledWithoutReplying) {
+  for (const char* name : {"Load_App_Json", "load_app_json ", "", "nope", "get_data_dirx"}) {
+    bool replied = false;
+    EXPECT_FALSE(dispatcher.dispatch(name, Json::object(), [&](bridge::Reply) { replied = true; }))
+        << name;
+    EXPECT_FALSE(replied) << name;
+  }
+  EXPECT_FALSE(fs::exists(home.app_dir()));
+}
+
+TEST_F(DispatchTest, HandlesEachOfTheTwelveCommands) {
+  for (const auto& [name, args] : every_command()) {
+    if (name == "download_surah_offline") continue;  // would go to the network
+    const auto reply = call(dispatcher, name, args);
+    EXPECT_NE(error_of(reply), "<unhandled>") << name;
+  }
+}
+
+TEST_F(DispatchTest, GetDataDirCreatesTheDirectoryAndAnswersTheSamePathTwice) {
+  EXPECT_FALSE(fs::exists(home.app_dir()));
+  const Json first = json_of(call(dispatcher, "get_data_dir"));
+  EXPECT_EQ(first, home.app_dir().string());
+  EXPECT_TRUE(fs::is_directory(home.app_dir()));
+  EXPECT_EQ(json_of(call(dispatcher, "get_data_dir")), first);
+}
+
+struct U32Case {
+  const char* label;
+  std::optional<Json> value;  // nullopt: the member is missing
+  const char* error;          // nullptr: accepted
+};
+
+class U32Decoding : public DispatchTest, public ::testing::WithParamInterface<U32Case> {};
+
+TEST_P(U32Decoding, RefusesAnythingButAnIntegerInRangeBeforeTheCommandRuns) {
+  const U32Case& c = GetParam();
+  Json args = {{"chapterId", 1}};
+  if (c.value) args["reciterId"] = *c.value;
+  const auto reply = call(dispatcher, "get_offline_surah", args);
+  if (c.error == nullptr) {
+    EXPECT_EQ(json_of(reply), nullptr);
+  } else {
+    EXPECT_EQ(error_of(reply), c.error);
+    EXPECT_FALSE(fs::exists(home.app_dir())) << "the command must not have started";
+  }
+}
+
+constexpr const char* out_of_range =
+    "Command get_offline_surah: argument reciterId must be an integer from 0 to 4294967295";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, U32Decoding,
+    ::testing::Values(
+        U32Case{"minus_one", Json(-1), out_of_range}, U32Case{"fraction", Json(1.5), out_of_range},
+        U32Case{"whole_float", Json(7.0), out_of_range},
+        U32Case{"past_max", Json(4294967296ULL), out_of_range},
+        U32Case{"string", Json("7"), out_of_range}, U32Case{"null", Json(nullptr), out_of_range},
+        U32Case{"boolean", Json(true), out_of_range},
+        U32Case{"missing", std::nullopt,
+                "Command get_offline_surah: argument reciterId is missing"},
+        U32Case{"zero", Json(0), nullptr}, U32Case{"max", Json(4294967295ULL), nullptr}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(DispatchTest, ReportsTheFirstFailingArgumentInTableOrderAndIgnoresExtras) {
+  EXPECT_EQ(error_of(call(dispatcher, "get_offline_surah", {{"chapterId", "1"}})),
+            "Command get_offline_surah: argument reciterId is missing");
+  EXPECT_EQ(error_of(call(dispatcher, "save_app_json", {{"content", 5}, {"key", 5}})),
+            "Command save_app_json: argument key must be a string");
+  EXPECT_EQ(error_of(call(dispatcher, "load_app_json", Json(nullptr))),
+            "Command load_app_json: argument key is missing");
+  EXPECT_EQ(json_of(call(dispatcher, "load_app_json", {{"key", "a"}, {"extra", {1, 2}}})), nullptr);
+}
+
+TEST_F(DispatchTest, RefusesAPayloadMemberByMemberInOrderBeforeAnyRequest) {
+  Json args = every_command()[7].second;
+  auto refused = [&](Json payload) {
+    return error_of(call(dispatcher, "download_surah_offline", {{"payload", std::move(payload)}}));
+  };
+  Json payload = args["payload"];
+  payload.erase("audioUrl");
+  EXPECT_EQ(refused(payload),
+            "Command download_surah_offline: argument payload.audioUrl is missing");
+  payload["versesCount"] = -3;
+  EXPECT_EQ(refused(payload),
+            "Command download_surah_offline: argument payload.versesCount must be an integer from "
+            "0 to 4294967295");
+  payload["surahName"] = nullptr;
+  EXPECT_EQ(refused(payload),
+            "Command download_surah_offline: argument payload.surahName must be a string");
+  EXPECT_EQ(refused("text"), "Command download_surah_offline: argument payload must be an object");
+  EXPECT_EQ(error_of(call(dispatcher, "download_surah_offline", Json::object())),
+            "Command download_surah_offline: argument payload is missing");
+  EXPECT_FALSE(fs::exists(home.app_dir()));
+}
+
+TEST_F(DispatchTest, ArgumentTextWithARepeatedMemberIsRefused) {
+  std::optional<bridge::Reply> reply;
+  const bool handled = dispatcher.dispatch(
+      "get_offline_surah", std::string_view(R"({"reciterId": 7, "chapterId": 1, "reciterId": 8})"),
+      [&](bridge::Reply r) { reply = std::move(r); });
+  ASSERT_TRUE(handled);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(error_of(*reply),
+            "Command get_offline_surah: arguments refused: repeated member `reciterId`");
+
+  reply.reset();
+  dispatcher.dispatch("get_offline_surah", std::string_view(R"({"reciterId": 7, "chapterId": 1})"),
+                      [&](bridge::Reply r) { reply = std::move(r); });
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(json_of(*reply), nullptr);
+  EXPECT_FALSE(dispatcher.dispatch("nope", std::string_view("{"), [](bridge::Reply) {}));
+}
+
+TEST_F(DispatchTest, EveryCommandFailsWhenTheAppDataDirCannotBeCreated) {
+  test::write_text(home.base() / "blocker", "a file where a folder should be");
+  ::setenv("XDG_DATA_HOME", (home.base() / "blocker").c_str(), 1);
+  for (const auto& [name, args] : every_command()) {
+    EXPECT_EQ(error_of(call(dispatcher, name, args)),
+              "Unable to create app data dir: Not a directory")
+        << name;
+  }
+}
+
+TEST_F(DispatchTest, EveryCommandFailsWhenNoBaseFolderCanBeDetermined) {
+  const char* home_env = std::getenv("HOME");
+  const std::optional<std::string> saved_home =
+      home_env ? std::optional<std::string>(home_env) : std::nullopt;
+  ::unsetenv("XDG_DATA_HOME");
+  ::setenv("HOME", "relative/home", 1);
+  for (const auto& [name, args] : every_command()) {
+    EXPECT_EQ(error_of(call(dispatcher, name, args)),
+              "Unable to resolve app data dir: neither XDG_DATA_HOME nor HOME is set to an "
+              "absolute path")
+        << name;
+  }
+  if (saved_home) {
+    ::setenv("HOME", saved_home->c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+}
+
+TEST_F(DispatchTest, FallsBackToTheHomeFolderWithoutXdgDataHome) {
+  const char* home_env = std::getenv("HOME");
+  const std::optional<std::string> saved_home =
+      home_env ? std::optional<std::string>(home_env) : std::nullopt;
+  ::setenv("XDG_DATA_HOME", "not/absolute", 1);
+  ::setenv("HOME", home.base().c_str(), 1);
+  EXPECT_EQ(json_of(call(dispatcher, "get_data_dir")),
+            (home.base() / ".local/share/com.miraq.quran").string());
+  if (saved_home) {
+    ::setenv("HOME", saved_home->c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+}
+
+}  // namespace
+}  // namespace miraq
