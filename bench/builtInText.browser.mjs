@@ -8,6 +8,7 @@ import { createServer } from 'node:http';
 import { resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { build } from 'vite';
+import { report as line } from './lib/report.mjs';
 
 const root = resolve(new URL('..', import.meta.url).pathname);
 const outDir = resolve(root, 'build/bench/browser');
@@ -122,6 +123,14 @@ function report({ engine, results }) {
   console.log(`  baseline: JSON.parse of the text in memory    ${parse.toFixed(1).padStart(8)} ms`);
   console.log(`  first loadBuiltInChapter (fetch+gunzip+parse) ${first.toFixed(1).padStart(8)} ms`);
   console.log(`  ratio ${(first / parse).toFixed(2)}x  (aim: < 2x and < 500 ms: ${first / parse < 2 && first < 500 ? 'met' : 'NOT met'})`);
+  line({
+    name: `built-in text first load (${engine.split(' ')[0]})`,
+    value: first,
+    unit: 'ms',
+    baseline: { label: 'JSON.parse of the text', value: parse },
+    target: '< 2x and < 500 ms',
+    met: first / parse < 2 && first < 500,
+  });
 }
 
 try {

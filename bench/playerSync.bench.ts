@@ -4,6 +4,7 @@
 import { Window } from 'happy-dom';
 import baqarah from 'quran-json/dist/chapters/en/2.json';
 import { RecitationPlayer } from '../ui/audio/RecitationPlayer';
+import { report } from './lib/report.mjs';
 import type { PlayerMediaElement } from '../ui/audio/types';
 import type { ChapterAudio, VerseTiming } from '../ui/content/types';
 
@@ -110,5 +111,13 @@ console.log(
   `  marking costs ${(markUs / baseUs).toFixed(2)}× the bare tick; ${markUs.toFixed(2)} µs per tick is ` +
     `${((markUs / 1000 / TICK_MS) * 100).toFixed(3)} % of a core; target 200 µs: ${markUs < 200 ? 'met' : 'MISSED'}`,
 );
+report({
+  name: 'player sync tick, chapter 2 with words',
+  value: markUs,
+  unit: 'µs',
+  baseline: { label: 'tick with marking off', value: baseUs },
+  target: '< 200 µs',
+  met: markUs < 200,
+});
 handlers.get('pause')?.();
 await window.happyDOM.close();

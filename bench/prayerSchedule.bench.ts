@@ -2,6 +2,7 @@
 // formatting. Prints schedules per second and the cost ratio to that formatting.
 import { computePrayerSchedule } from '../ui/prayer/schedule';
 import { defaultPrayerConfig, type PrayerConfig } from '../ui/prayer/types';
+import { report } from './lib/report.mjs';
 
 function measure(label: string, fn: (i: number) => unknown, minMs = 1500): number {
   let sink = 0;
@@ -33,4 +34,12 @@ const results = configs.map((c) =>
 );
 for (const [i, us] of results.entries()) {
   console.log(`  ${configs[i].method}: ${(us / fmtUs).toFixed(1)}× one formatting; target 50 µs: ${us < 50 ? 'met' : 'MISSED'}`);
+  report({
+    name: `prayer schedule, ${configs[i].method}`,
+    value: us,
+    unit: 'µs',
+    baseline: { label: 'one Intl clock formatting', value: fmtUs },
+    target: '< 50 µs',
+    met: us < 50,
+  });
 }
