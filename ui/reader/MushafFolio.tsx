@@ -1,0 +1,87 @@
+import { memo } from 'preact/compat';
+import type { ChapterRecord } from '../content/types';
+import type { StringTable } from '../i18n/strings';
+import type { MushafPage, MushafToken } from './mushafPages';
+import type { PlayerNodes } from './playerNodes';
+import {
+  bismillahText,
+  isEndMarker,
+  surahCartouchePrefix,
+  verseNumberOrnament,
+  wordTextForScript,
+} from './readerText';
+
+export interface MushafFolioProps {
+  page: MushafPage;
+  surah: ChapterRecord;
+  strings: StringTable;
+  script: string;
+  isFirst: boolean;
+  isDeferred: boolean;
+  isGlyph: boolean;
+  /** The active verse when this page holds it, else null, so other pages keep their render. */
+  activeVerseKey: string | null;
+  nodes: PlayerNodes;
+  onPlayFromVerse: (verseKey: string) => void;
+}
+
+export const MushafFolio = memo(function MushafFolio(props: MushafFolioProps) {
+  const { page, surah, strings } = props;
+  const classes = ['mushaf-folio', props.isGlyph ? 'is-glyph' : 'is-text', props.isDeferred ? 'reader-deferred' : '']
+    .filter(Boolean)
+    .join(' ');
+  const lineStyle = props.isGlyph ? { fontFamily: `'qcf-p${page.pageNumber}', var(--font-quran)` } : undefined;
+  return (
+    <section class={classes} data-page={page.pageNumber} aria-label={`${strings.page} ${page.pageNumber}`}>
+      <header class="folio-head">
+        <span>
+          {strings.juz} {page.juzNumber}
+        </span>
+        <span lang="ar" dir="rtl">
+          {surah.name_arabic}
+        </span>
+      </header>
+      {props.isFirst && (
+        <div class="folio-opening" lang="ar" dir="rtl">
+          <div class="folio-cartouche">
+            {surahCartouchePrefix}
+            {surah.name_arabic}
+          </div>
+          {surah.bismillah_pre && <div class="folio-bismillah">{bismillahText}</div>}
+        </div>
+      )}
+      <div class="folio-lines" lang="ar" dir="rtl">
+        {page.lines.map((line) => (
+          <div key={line.lineNumber} class="folio-line" data-line={line.lineNumber} style={lineStyle}>
+            {line.tokens.map((token) => (
+              <Token key={token.word.id} token={token} {...props} />
+            ))}
+          </div>
+        ))}
+      </div>
+      <footer class="folio-foot">{page.pageNumber}</footer>
+    </section>
+  );
+});
+
+function Token({ token, isGlyph, script, activeVerseKey, nodes, onPlayFromVerse }: MushafFolioProps & { token: MushafToken }) {
+  const { word, verseKey } = token;
+  const glyph = isGlyph && word.code_v2 ? word.code_v2 : null;
+  if (isEndMarker(word)) {
+    return glyph ? (
+      <span class="mushaf-end is-glyph">{glyph}</span>
+    ) : (
+      <span class="mushaf-end">{verseNumberOrnament(token.verseNumber)} </span>
+    );
+  }
+  return (
+    <span
+      class={glyph ? 'mushaf-word is-glyph' : 'mushaf-word'}
+      data-active-verse={verseKey === activeVerseKey ? 'true' : undefined}
+      ref={nodes.wordRef(`${verseKey}:${word.position}`, 'mushaf')}
+      onClick={() => onPlayFromVerse(verseKey)}
+    >
+      {glyph ?? `${wordTextForScript(word, script)} `}
+    </span>
+  );
+}

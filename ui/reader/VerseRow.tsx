@@ -1,0 +1,192 @@
+import { memo } from 'preact/compat';
+import type { TranslationSegment, VerseRecord, WordRecord } from '../content/types';
+import { Icon } from '../controls/Icon';
+import type { StringTable } from '../i18n/strings';
+import type { PlayerNodes } from './playerNodes';
+import { isEndMarker, verseNumberOrnament, wordTextForScript, wordTooltip } from './readerText';
+
+export interface OpenFootnote {
+  verseKey: string;
+  label: string;
+  text: string;
+}
+
+/** Stable handlers shared by every row, so rows re-render only when their own data changes. */
+export interface VerseRowActions {
+  playFromVerse: (verseKey: string) => void;
+  toggleBookmark: (verse: VerseRecord) => void;
+  openTafsir: (verse: VerseRecord) => void;
+  copyVerse: (verse: VerseRecord) => void;
+  toggleFootnote: (verseKey: string, footnoteId: string, label: string) => void;
+  closeFootnote: () => void;
+  split: (html: string) => TranslationSegment[];
+}
+
+export interface VerseRowProps {
+  verse: VerseRecord;
+  strings: StringTable;
+  script: string;
+  showWordByWord: boolean;
+  showTransliteration: boolean;
+  showTranslations: boolean;
+  isBookmarked: boolean;
+  hasNote: boolean;
+  isCopied: boolean;
+  /** The open footnote when it belongs to this verse. */
+  footnote: OpenFootnote | null;
+  isDeferred: boolean;
+  nodes: PlayerNodes;
+  actions: VerseRowActions;
+}
+
+const wordKeyOf = (verse: VerseRecord, word: WordRecord) => `${verse.verse_key}:${word.position}`;
+
+export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
+  const { verse, strings, script, nodes, actions } = props;
+  const key = verse.verse_key;
+  const words = verse.words ?? [];
+  const translations = props.showTranslations ? (verse.translations ?? []) : [];
+  return (
+    <article
+      id={`verse-${key}`}
+      class={props.isDeferred ? 'verse-row reader-deferred' : 'verse-row'}
+      ref={nodes.verseRef(key)}
+    >
+      <div class="verse-head">
+        <span class="verse-label">
+          {key} · {strings.page} {verse.page_number} · {strings.juz} {verse.juz_number}
+        </span>
+        <div class="verse-actions">
+          <button
+            type="button"
+            class="verse-action"
+            aria-label={`${strings.playFromHere} ${key}`}
+            title={strings.playFromHere}
+            onClick={() => actions.playFromVerse(key)}
+          >
+            <Icon name="play" size={16} />
+          </button>
+          <button
+            type="button"
+            class="verse-action"
+            data-action="bookmark"
+            aria-pressed={props.isBookmarked}
+            aria-label={props.isBookmarked ? strings.bookmarked : strings.bookmark}
+            title={props.isBookmarked ? strings.bookmarked : strings.bookmark}
+            onClick={() => actions.toggleBookmark(verse)}
+          >
+            <Icon name="bookmark" size={16} />
+          </button>
+          <button
+            type="button"
+            class="verse-action"
+            data-action="tafsir"
+            aria-pressed={props.hasNote}
+            aria-label={strings.tafsirAndNote}
+            title={strings.tafsirAndNote}
+            onClick={() => actions.openTafsir(verse)}
+          >
+            <Icon name="message" size={16} />
+          </button>
+          <button
+            type="button"
+            class="verse-action"
+            data-action="copy"
+            data-copied={props.isCopied ? 'true' : undefined}
+            aria-label={strings.copyVerse}
+            title={strings.copyVerse}
+            onClick={() => actions.copyVerse(verse)}
+          >
+            <Icon name={props.isCopied ? 'check' : 'copy'} size={16} />
+          </button>
+        </div>
+      </div>
+
+      <p class="verse-arabic" dir="rtl" lang="ar">
+        {words.map((word) =>
+          isEndMarker(word) ? (
+            <span key={word.id} class="verse-end">
+              {verseNumberOrnament(verse.verse_number)}
+            </span>
+          ) : (
+            <span
+              key={word.id}
+              class="reader-word"
+              title={wordTooltip(word)}
+              // The strip's buttons take the word marks while it is shown.
+              ref={props.showWordByWord ? undefined : nodes.wordRef(wordKeyOf(verse, word), 'line')}
+              onClick={() => nodes.playWordClip(word.audio_url)}
+            >
+              {wordTextForScript(word, script)}{' '}
+            </span>
+          ),
+        )}
+      </p>
+
+      {props.showWordByWord && (
+        <div class="wbw-strip" role="group" aria-label={strings.wordByWord} dir="rtl">
+          {words
+            .filter((word) => !isEndMarker(word))
+            .map((word) => (
+              <button
+                key={word.id}
+                type="button"
+                class="wbw-word"
+                ref={nodes.wordRef(wordKeyOf(verse, word), 'strip')}
+                onClick={() => nodes.playWordClip(word.audio_url)}
+              >
+                <span class="wbw-arabic" lang="ar">
+                  {wordTextForScript(word, script)}
+                </span>
+                {props.showTransliteration && word.transliteration?.text && (
+                  <span class="wbw-transliteration" dir="ltr">
+                    {word.transliteration.text}
+                  </span>
+                )}
+                {word.translation?.text && (
+                  <span class="wbw-meaning" dir="ltr">
+                    {word.translation.text}
+                  </span>
+                )}
+              </button>
+            ))}
+        </div>
+      )}
+
+      {translations.map((translation) => (
+        <p key={translation.id} class="verse-translation" dir="auto">
+          {actions.split(translation.text).map((segment, i) =>
+            segment.type === 'text' ? (
+              <span key={i}>{segment.value} </span>
+            ) : (
+              <sup key={i} class="footnote-ref">
+                <button
+                  type="button"
+                  aria-label={`${strings.footnoteTitle} ${segment.label}`}
+                  aria-expanded={props.footnote?.label === segment.label}
+                  onClick={() => actions.toggleFootnote(key, segment.id, segment.label)}
+                >
+                  {segment.label}
+                </button>
+              </sup>
+            ),
+          )}
+        </p>
+      ))}
+
+      {props.footnote && (
+        <aside class="footnote-region" aria-live="polite">
+          <div class="footnote-head">
+            <h3 class="footnote-title">
+              {strings.footnoteTitle} ({props.footnote.label})
+            </h3>
+            <button type="button" class="btn footnote-close" onClick={actions.closeFootnote}>
+              {strings.close}
+            </button>
+          </div>
+          <p class="footnote-text">{props.footnote.text}</p>
+        </aside>
+      )}
+    </article>
+  );
+});
