@@ -9,9 +9,9 @@ import { builtInVerses, readerProps } from './testing/readerProps';
 
 afterEach(cleanup);
 
-const rows = (container: HTMLElement) => [...container.querySelectorAll<HTMLElement>('.verse-row')];
-const folios = (container: HTMLElement) => [...container.querySelectorAll<HTMLElement>('.mushaf-folio')];
-const bismillahLines = (container: HTMLElement) =>
+const rows = (container: Element) => [...container.querySelectorAll<HTMLElement>('.verse-row')];
+const folios = (container: Element) => [...container.querySelectorAll<HTMLElement>('.mushaf-folio')];
+const bismillahLines = (container: Element) =>
   [...container.querySelectorAll('.reader-bismillah, .folio-bismillah')].filter((el) => el.textContent === bismillahText);
 
 /** A deferred promise the test settles. */
@@ -318,9 +318,13 @@ describe('ReaderView copying', () => {
       expect(vi.mocked(props.clipboard!.writeText).mock.calls).toEqual([[expected]]);
       expect(vi.mocked(props.onToast).mock.calls).toEqual([['Copied: 1:1']]);
       expect(copy.querySelector('[data-icon]')!.getAttribute('data-icon')).toBe('check');
-      act(() => vi.advanceTimersByTime(1499));
+      act(() => {
+        vi.advanceTimersByTime(1499);
+      });
       expect(copy.querySelector('[data-icon]')!.getAttribute('data-icon')).toBe('check');
-      act(() => vi.advanceTimersByTime(1));
+      act(() => {
+        vi.advanceTimersByTime(1);
+      });
       expect(copy.querySelector('[data-icon]')!.getAttribute('data-icon')).toBe('copy');
     } finally {
       vi.useRealTimers();

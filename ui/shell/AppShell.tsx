@@ -2,6 +2,7 @@ import './AppShell.css';
 import type { ShellServices } from './services.types';
 import { SearchDialog } from '../search/SearchDialog';
 import { ShellToast } from './ShellToast';
+import { ShellTafsirDialog } from './ShellReader';
 import { TopBar } from './TopBar';
 import { useAppShell } from './useAppShell';
 import { CurrentView } from './CurrentView';
@@ -54,6 +55,7 @@ export function AppShell({ services }: AppShellProps) {
         onJumpToVerse={shell.jumpToVerse}
         searchVerses={shell.services.searchVerses}
       />
+      <ShellTafsirDialog shell={shell} />
       <ShellToast message={shell.toastMessage} raised={shell.showPlayerBar} />
     </div>
   );

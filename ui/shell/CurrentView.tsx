@@ -4,6 +4,7 @@ import { HomeView } from '../home/HomeView';
 import { PrayerView } from '../prayer/PrayerView';
 import type { AppShellModel } from './useAppShell';
 import { ShellAccountsView } from './ShellAccountsView';
+import { ShellReader } from './ShellReader';
 
 /** The view of the navigation bar that is current, wired to the shell's state and handlers. */
 export function CurrentView({ shell }: { shell: AppShellModel }) {
@@ -55,7 +56,7 @@ export function CurrentView({ shell }: { shell: AppShellModel }) {
     case 'listen':
       return <ShellListeningStage shell={shell} />;
     case 'quran':
-      return shell.settings?.readerMode === 'focus' ? <ShellListeningStage shell={shell} /> : null;
+      return shell.settings?.readerMode === 'focus' ? <ShellListeningStage shell={shell} /> : <ShellReader shell={shell} />;
     default:
       return null;
   }

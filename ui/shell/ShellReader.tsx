@@ -1,0 +1,63 @@
+import { makeBookmark, toggleBookmark, updateNote } from '../accounts/profileEdits';
+import type { TafsirResource, VerseRecord } from '../content/types';
+import { ReaderView } from '../reader/ReaderView';
+import { TafsirDialog } from '../reader/TafsirDialog';
+import type { AppShellModel } from './useAppShell';
+
+/** The reader wired to the shell's chapter, profile and player. */
+export function ShellReader({ shell }: { shell: AppShellModel }) {
+  const { settings, activeProfile: profile, playback } = shell;
+  if (!settings || !profile) return null;
+  return (
+    <ReaderView
+      uiLanguage={shell.uiLanguage}
+      surah={shell.currentSurah}
+      verses={shell.chapter.verses}
+      loading={shell.chapter.loading}
+      error={shell.chapter.error}
+      settings={settings}
+      activeVerseKey={playback.activeVerseKey}
+      bookmarks={profile.bookmarks}
+      notes={profile.notes}
+      isPlayingCurrentChapter={playback.isPlaying && playback.chapterId === shell.currentChapterId}
+      isOfflineDownloaded={shell.availability.isSavedForReader}
+      isDownloadingOffline={shell.isDownloadingOffline}
+      player={shell.services.player}
+      onChangeMode={(readerMode) => {
+        shell.updateSettings({ readerMode });
+        if (readerMode === 'focus') shell.setView('listen');
+      }}
+      onOpenSurahDrawer={() => shell.setSurahDrawerOpen(true)}
+      onTogglePlaySurah={() => shell.togglePlayback()}
+      onPlayFromVerse={(verseKey) => shell.togglePlayback(verseKey)}
+      onDownloadOffline={shell.saveCurrentSurahOffline}
+      onToggleBookmark={(verse) =>
+        shell.updateActiveProfile((p) => toggleBookmark(p, makeBookmark({ verse, chapter: shell.currentSurah })))
+      }
+      onOpenTafsir={(verse) => shell.setTafsirVerse(verse)}
+      onNavigateSurah={shell.openChapter}
+      onToast={shell.showToast}
+    />
+  );
+}
+
+/** The tafsir and note dialog, mounted for the shell's whole life. */
+export function ShellTafsirDialog({ shell }: { shell: AppShellModel }) {
+  const verse = (shell.tafsirVerse as VerseRecord | null) ?? null;
+  const notes = shell.activeProfile?.notes ?? {};
+  return (
+    <TafsirDialog
+      uiLanguage={shell.uiLanguage}
+      verse={verse}
+      tafsirs={shell.tafsirs as TafsirResource[]}
+      selectedTafsirId={shell.settings?.selectedTafsirId ?? 169}
+      initialNote={verse ? (notes[verse.verse_key]?.text ?? '') : ''}
+      onChangeTafsirId={(selectedTafsirId) => shell.updateSettings({ selectedTafsirId })}
+      onSaveNote={(verseKey, text) => {
+        shell.updateActiveProfile((p) => updateNote(p, verseKey, text));
+        shell.showToast(`Saved note for ${verseKey}`);
+      }}
+      onClose={() => shell.setTafsirVerse(null)}
+    />
+  );
+}
