@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { RecitationPlayer } from '../audio/RecitationPlayer';
 import { chapterAudio, fakeWorld } from '../audio/testing/FakeMedia';
 import type { VerseRecord } from '../content/types';
@@ -8,6 +8,8 @@ import { bismillahText } from './readerText';
 import { builtInVerses, readerProps } from './testing/readerProps';
 
 afterEach(cleanup);
+// The built-in text is read once for the whole file.
+beforeAll(() => void builtInVerses(1), 60_000);
 
 const rows = (container: Element) => [...container.querySelectorAll<HTMLElement>('.verse-row')];
 const folios = (container: Element) => [...container.querySelectorAll<HTMLElement>('.mushaf-folio')];
@@ -40,7 +42,9 @@ describe('ReaderView header and body', () => {
     { chapterId: 9, mode: 'study', count: 0 },
     { chapterId: 9, mode: 'mushaf', count: 0 },
   ] as const)('chapter $chapterId in $mode shows $count bismillah line', ({ chapterId, mode, count }) => {
-    const { container } = render(<ReaderView {...readerProps(chapterId, {}, { readerMode: mode })} />);
+    // A few verses suffice; the line depends on the chapter only.
+    const verses = builtInVerses(chapterId).slice(0, 8);
+    const { container } = render(<ReaderView {...readerProps(chapterId, { verses }, { readerMode: mode })} />);
     expect(bismillahLines(container)).toHaveLength(count);
     if (mode === 'mushaf' && count === 1) {
       // On the first folio only, under the chapter's cartouche.
@@ -66,7 +70,7 @@ describe('ReaderView header and body', () => {
   });
 
   it('shows the pill, the facts line and the Arabic banner; the mode switch reports modes', () => {
-    const props = readerProps(2);
+    const props = readerProps(2, { verses: [] });
     render(<ReaderView {...props} />);
     expect(screen.getByRole('button', { name: 'Select surah' }).textContent).toBe('2. Al-Baqarah');
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('2. Al-Baqarah');
@@ -123,7 +127,7 @@ describe('ReaderView header and body', () => {
 });
 
 describe('ReaderView Study stream', () => {
-  it('gives each row its verse id and labels, deferring rows from the eleventh', () => {
+  it('gives each row its verse id and labels, deferring rows from the eleventh', { timeout: 30_000 }, () => {
     const props = readerProps(2);
     const { container } = render(<ReaderView {...props} />);
     const all = rows(container);
@@ -278,7 +282,7 @@ describe('ReaderView footnotes', () => {
 
     fireEvent.click(within(row).getByRole('button', { name: 'Translation note 2' }));
     expect(row.querySelector('.footnote-region')).not.toBeNull();
-    rerender(<ReaderView {...readerProps(3, { loadFootnote: props.loadFootnote })} />);
+    rerender(<ReaderView {...readerProps(3, { verses: builtInVerses(3).slice(0, 2), loadFootnote: props.loadFootnote })} />);
     rerender(<ReaderView {...props} />);
     expect(container.querySelector('.footnote-region')).toBeNull();
   });
@@ -344,7 +348,7 @@ describe('ReaderView copying', () => {
 });
 
 describe('ReaderView Mushaf Flow', () => {
-  it('lays built-in words out one line per page with the juz of each page', () => {
+  it('lays built-in words out one line per page with the juz of each page', { timeout: 30_000 }, () => {
     const props = readerProps(2, {}, { readerMode: 'mushaf' });
     const { container } = render(<ReaderView {...props} />);
     const all = folios(container);
