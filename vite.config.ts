@@ -3,12 +3,13 @@ import preact from '@preact/preset-vite';
 import { origins } from './config/origins';
 import { builtInData } from './tools/quran-data/builtInDataPlugin.ts';
 import { quranFonts } from './tools/site-fonts/quranFontPlugin.ts';
+import { webDeployment } from './tools/site-web/webDeployPlugin.ts';
 
 // The built site goes to build/site, where the host's asset packer reads it.
 export default defineConfig({
   root: 'ui',
   publicDir: 'public',
-  plugins: [preact(), builtInData('ui/data'), quranFonts()],
+  plugins: [preact(), builtInData('ui/data'), quranFonts(), webDeployment('ui', origins())],
   define: {
     __MIRAQ_ORIGINS__: JSON.stringify(origins()),
   },

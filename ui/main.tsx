@@ -4,5 +4,7 @@ import './appearance/bundledFonts.css';
 import './controls/controls.css';
 import { AppShell } from './shell/AppShell';
 import { appServices } from './shell/services';
+import { registerServiceWorker } from './registerServiceWorker';
 
 render(<AppShell services={appServices} />, document.getElementById('app')!);
+registerServiceWorker();

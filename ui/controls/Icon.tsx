@@ -1,4 +1,5 @@
 import type { JSX } from 'preact';
+import { brandMarkShapes } from './brandMark';
 
 // Line icons on a 24-unit grid, drawn in the current text colour.
 const paths = {
@@ -118,9 +119,13 @@ export function BrandMark({ size = 24, className }: { size?: number; className?:
       aria-hidden="true"
       focusable="false"
     >
-      <rect x="6.5" y="6.5" width="19" height="19" rx="3" />
-      <rect x="6.5" y="6.5" width="19" height="19" rx="3" transform="rotate(45 16 16)" />
-      <circle cx="16" cy="16" r="3" fill="currentColor" stroke="none" />
+      {brandMarkShapes.map((s, i) =>
+        s.tag === 'rect' ? (
+          <rect key={i} {...s.attrs} />
+        ) : (
+          <circle key={i} {...s.attrs} {...(s.solid ? { fill: 'currentColor', stroke: 'none' } : {})} />
+        ),
+      )}
     </svg>
   );
 }

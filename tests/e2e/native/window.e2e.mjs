@@ -43,7 +43,7 @@ describe('main window', { skip: display ? false : noDisplayReason }, () => {
   it('opens the entry page with the title and size of the window table', async () => {
     assert.equal(await app.url(), 'miraq://localhost/index.html');
     const [title, width, height] = await app.execute('return [document.title, innerWidth, innerHeight]');
-    assert.equal(title, 'Miraq \u2014 Quran, Audio & Adhkar');
+    assert.equal(title, 'Mir\u0101q \u2014 Quran, Audio & Daily Adhkar');
     assert.deepEqual([width, height], [1280, 840]);
     const file = await app.screenshot('main-window');
     // The README's picture of the real window, refreshed on request.
