@@ -1,6 +1,8 @@
 import './AppShell.css';
 import type { ShellServices } from './services.types';
 import { SearchDialog } from '../search/SearchDialog';
+import { SurahDrawer } from '../offline/SurahDrawer';
+import { SettingsDialog } from '../settings/SettingsDialog';
 import { ShellToast } from './ShellToast';
 import { ShellTafsirDialog } from './ShellReader';
 import { TopBar } from './TopBar';
@@ -56,6 +58,37 @@ export function AppShell({ services }: AppShellProps) {
         searchVerses={shell.services.searchVerses}
       />
       <ShellTafsirDialog shell={shell} />
+      <SurahDrawer
+        open={shell.surahDrawerOpen}
+        uiLanguage={shell.uiLanguage}
+        surahs={shell.surahs}
+        currentChapterId={shell.currentChapterId}
+        isOnline={shell.isOnline}
+        offlineChapterIds={shell.offlineChapterIds}
+        offlineTextIds={shell.offlineTextIds}
+        offlineAudioIds={shell.offlineAudioIds}
+        onSelectSurah={(chapterId) => {
+          shell.openChapter(chapterId);
+          if (shell.view !== 'quran' && shell.view !== 'listen') shell.setView('quran');
+        }}
+        onClose={() => shell.setSurahDrawerOpen(false)}
+      />
+      <SettingsDialog
+        open={shell.settingsOpen}
+        settings={shell.settings}
+        translationsCatalog={shell.translationsCatalog}
+        surahs={shell.surahs}
+        reciters={shell.reciters}
+        currentChapterId={shell.currentChapterId}
+        offlineItems={shell.offlineItems}
+        offlineTextCount={shell.offlineTextIds.length}
+        isDownloadingOffline={shell.isDownloadingOffline}
+        offlineProgress={shell.offlineProgress}
+        onUpdate={shell.updateSettings}
+        onDownloadOfflineSelection={(selection) => void shell.downloadOfflineSelection(selection)}
+        onClearOfflineAudio={() => void shell.clearOfflineAudio()}
+        onClose={() => shell.setSettingsOpen(false)}
+      />
       <ShellToast message={shell.toastMessage} raised={shell.showPlayerBar} />
     </div>
   );

@@ -2,7 +2,7 @@
 // tests hand in their own where a real part cannot run (no media element in happy-dom).
 import type { AccountsDocument, Profile, ProgressEvent } from '../accounts/types';
 import type { SettingsRecord } from '../appearance/settings';
-import type { ChapterAudio, ChapterRecord, VerseRecord, VerseSearchResult } from '../content/types';
+import type { ChapterAudio, ChapterRecord, TranslationResource, VerseRecord, VerseSearchResult } from '../content/types';
 import type { DownloadRequest, OfflineSurahMeta } from '../storage/types';
 import type { PlaybackSession } from '../audio/types';
 import type { RecitationPlayer } from '../audio/RecitationPlayer';
@@ -22,7 +22,7 @@ export interface ShellServices {
   listOfflineTextChapters(): Promise<number[]>;
   loadChapterList(language: UiLanguage): Promise<ChapterRecord[]>;
   loadReciters(language: UiLanguage): Promise<ReciterLike[]>;
-  loadTranslationCatalog(language: UiLanguage): Promise<unknown[]>;
+  loadTranslationCatalog(language: UiLanguage): Promise<TranslationResource[]>;
   loadTafsirCatalog(language: UiLanguage): Promise<unknown[]>;
   loadChapterVerses(
     chapterId: number,

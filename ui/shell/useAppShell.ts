@@ -2,7 +2,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { Profile } from '../accounts/types';
 import type { SettingsRecord } from '../appearance/settings';
-import type { ChapterRecord } from '../content/types';
+import type { ChapterRecord, TranslationResource } from '../content/types';
 import type { OfflineSurahMeta } from '../storage/types';
 import type { PlaybackSession, PlaybackState } from '../audio/types';
 import { tableFor } from '../i18n/t';
@@ -33,7 +33,7 @@ export function useAppShell(services: ShellServices) {
   const [currentChapterId, setCurrentChapterId] = useState(1);
   const [surahs, setSurahs] = useState<ChapterRecord[]>([]);
   const [reciters, setReciters] = useState<ReciterLike[]>([]);
-  const [translationsCatalog, setTranslationsCatalog] = useState<unknown[]>([]);
+  const [translationsCatalog, setTranslationsCatalog] = useState<TranslationResource[]>([]);
   const [tafsirs, setTafsirs] = useState<unknown[]>([]);
   const [offlineItems, setOfflineItems] = useState<OfflineSurahMeta[]>([]);
   const [offlineTextIds, setOfflineTextIds] = useState<number[]>([]);
