@@ -50,7 +50,10 @@ export function TasbihStage({
         onClick={onTap}
       >
         <span class="tasbih-count-value">{counter}</span>
-        <span class="tasbih-count-target" dir="ltr">/ {preset.target}</span>
+        <span class="tasbih-count-target adhkar-ltr">
+          <span>/ </span>
+          <span>{preset.target}</span>
+        </span>
       </button>
       <div class="tasbih-footer">
         <button type="button" class="btn" onClick={onReset}>

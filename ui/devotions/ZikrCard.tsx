@@ -18,16 +18,18 @@ export function ZikrCard({ entry, count, onTap }: ZikrCardProps) {
       <p class="zikr-transliteration" dir="ltr" lang="en">{entry.transliteration}</p>
       <p class="zikr-translation" dir="ltr" lang="en">{entry.translation}</p>
       <footer class="zikr-footer">
-        <span class="zikr-reference" dir="ltr">{entry.reference}</span>
+        <span class="zikr-reference adhkar-ltr" dir="ltr">{entry.reference}</span>
         <button
           type="button"
           class={isDone ? 'btn zikr-counter is-done' : 'btn btn-primary zikr-counter'}
           onClick={onTap}
         >
           {isDone && <Icon name="check" size={15} />}
-          {/* Kept left to right so "3 / 7" never reads as "7 / 3" in Arabic. */}
-          <span dir="ltr">
-            {count} / {entry.targetCount}
+          {/* Laid out as a left-to-right row so "3 / 7" never reads as "7 / 3" in Arabic. */}
+          <span class="adhkar-ltr">
+            <span>{count}</span>
+            <span> / </span>
+            <span>{entry.targetCount}</span>
           </span>
         </button>
       </footer>

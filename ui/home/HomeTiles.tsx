@@ -25,9 +25,11 @@ export function HomeTiles({ uiLanguage, profile, ayahsToday, goalPercent, nextPr
       <div class="home-tile" data-tile="goal">
         <span class="home-caption">{t(uiLanguage, 'todayGoal')}</span>
         <strong class="home-tile-value">
-          {/* Isolated left to right so "25 / 20" never reads as "20 / 25" in Arabic. */}
-          <span dir="ltr">
-            {ayahsToday} / {profile.dailyGoalAyahs}
+          {/* Laid out as a left-to-right row so "25 / 20" never reads as "20 / 25" in Arabic. */}
+          <span class="home-ltr">
+            <span>{ayahsToday}</span>
+            <span> / </span>
+            <span>{profile.dailyGoalAyahs}</span>
           </span>
         </strong>
         <progress class="home-goal-bar" max={100} value={goalPercent} aria-label={t(uiLanguage, 'todayGoal')} />
