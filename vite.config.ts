@@ -17,6 +17,8 @@ export default defineConfig({
     outDir: '../build/site',
     emptyOutDir: true,
     target: 'es2022',
+    // Both engines draw oklch and light-dark(); keep them rather than hex fallbacks.
+    cssTarget: ['chrome123', 'safari17.5'],
     assetsInlineLimit: 0,
   },
   test: {
