@@ -1,6 +1,8 @@
 #include "app/csp.hpp"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "app/identity.hpp"
 
@@ -13,8 +15,22 @@ bool is_host_char(char c) {
          c == '.';
 }
 
+// A full origin ("http://127.0.0.1:8787") stands for itself, for a build against a local
+// service; it may carry no path, so the setting cannot widen into a URL prefix.
+std::optional<Result<std::string>> origin_as_is(std::string_view name, std::string_view value,
+                                                std::string_view kind) {
+  if (value.find("://") == std::string_view::npos) return std::nullopt;
+  auto source = source_of(value);
+  if (!source || (*source != value && *source + "/" != value)) {
+    return Result<std::string>{
+        Error{std::string(name) + " is not " + std::string(kind) + ": " + std::string(value)}};
+  }
+  return source;
+}
+
 // A bare domain such as "quranicaudio.com", which becomes "https://*.<domain>".
 Result<std::string> wildcard_of(std::string_view name, std::string_view domain) {
+  if (auto origin = origin_as_is(name, domain, "a domain name")) return std::move(*origin);
   bool ok = !domain.empty() && domain.front() != '.' && domain.back() != '.';
   for (const char c : domain) ok = ok && is_host_char(c);
   if (!ok) return Error{std::string(name) + " is not a domain name: " + std::string(domain)};
@@ -22,6 +38,7 @@ Result<std::string> wildcard_of(std::string_view name, std::string_view domain) 
 }
 
 Result<std::string> host_source(std::string_view name, std::string_view host) {
+  if (auto origin = origin_as_is(name, host, "a host name")) return std::move(*origin);
   auto source = source_of("https://" + std::string(host));
   if (!source || host.find('/') != std::string_view::npos) {
     return Error{std::string(name) + " is not a host name: " + std::string(host)};

@@ -42,6 +42,31 @@ TEST(ContentSecurityPolicy, KeepsTheSchemeAndPortOfALocalServiceOverride) {
             std::string::npos);
 }
 
+TEST(ContentSecurityPolicy, TakesFullOriginsForTheCdnAndFontHostsAsTheyAre) {
+  Origins local = service_origins;
+  local.audio_cdn_domain = "http://127.0.0.1:8787";
+  local.web_font_css_host = "http://127.0.0.1:8787/";
+  local.web_font_file_host = "https://fonts.local";
+  auto policy = content_security_policy(local);
+  ASSERT_TRUE(policy) << policy.error().message;
+  EXPECT_NE(policy->find("media-src 'self' blob: http://127.0.0.1:8787 https://*.quran.com;"),
+            std::string::npos)
+      << *policy;
+  EXPECT_NE(policy->find("style-src 'self' 'unsafe-inline' http://127.0.0.1:8787;"),
+            std::string::npos)
+      << *policy;
+  EXPECT_NE(policy->find("https://fonts.local;"), std::string::npos) << *policy;
+
+  // An origin with a path or anything after it would be a prefix, not an origin.
+  for (const char* bad : {"http://127.0.0.1:8787/qdc", "http://127.0.0.1:8787; script-src *",
+                          "ftp://127.0.0.1", "http://"}) {
+    local.audio_cdn_domain = bad;
+    auto refused = content_security_policy(local);
+    ASSERT_FALSE(refused) << bad;
+    EXPECT_EQ(refused.error().message, std::string("audioCdnDomain is not a domain name: ") + bad);
+  }
+}
+
 TEST(ContentSecurityPolicy, RefusesAnUnusableSettingByName) {
   Origins bad = service_origins;
   bad.audio_cdn_domain = "quranicaudio.com; script-src *";
