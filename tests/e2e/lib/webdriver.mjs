@@ -1,7 +1,7 @@
 // A small WebDriver client for the real application window: starts Xvfb, starts the app
 // through WebKitWebDriver with a fresh data folder, and speaks plain HTTP to the driver.
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -165,6 +165,27 @@ export class AppSession {
     }
   }
 
+  /**
+   * Waits until the page draws frames steadily (at least `frames` within 250 ms): right after
+   * start-up the front end is still busy and a loaded machine draws nothing for a while.
+   */
+  async waitForSteadyFrames({ frames = 5, timeoutMs = 20_000 } = {}) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      const r = await this.evaluate(`async () => {
+        let n = 0;
+        let running = true;
+        const tick = () => { n += 1; if (running) requestAnimationFrame(tick); };
+        requestAnimationFrame(tick);
+        await new Promise((r) => setTimeout(r, 250));
+        running = false;
+        return n;
+      }`);
+      if (r.ok && r.value >= frames) return;
+      if (Date.now() > end) throw new Error(`the page drew only ${r.value} frames in 250 ms`);
+    }
+  }
+
   navigate(url) {
     return this.cmd('POST', '/url', { url });
   }
@@ -194,11 +215,36 @@ export class AppSession {
     return file;
   }
 
-  /** Closes the window (ending the app) and stops the driver; the data folder stays. */
+  /** Closes the window, waits until the app has ended, and stops the driver; the data stays. */
   async close() {
+    // The engine's helper processes outlive the app briefly; wait for the whole tree.
+    const pids = this.driver.descendants();
     await this.cmd('DELETE', '').catch(() => {});
+    const end = Date.now() + 10_000;
+    while (pids.some(isAlive) && Date.now() < end) await sleep(50);
+    for (const pid of pids.filter(isAlive)) process.kill(pid, 'SIGTERM');
     await this.driver.stop();
   }
+}
+
+function isAlive(pid) {
+  try {
+    // A zombie has ended: it only waits to be reaped.
+    return !readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].startsWith('Z');
+  } catch {
+    return false;
+  }
+}
+
+/** Every process below `pid`: for the driver, the app and the engine's helpers. */
+function descendantsOf(pid) {
+  let direct;
+  try {
+    direct = readFileSync(`/proc/${pid}/task/${pid}/children`, 'utf8').trim().split(/\s+/).filter(Boolean).map(Number);
+  } catch {
+    return [];
+  }
+  return direct.flatMap((child) => [child, ...descendantsOf(child)]);
 }
 
 async function startDriver(env) {
@@ -222,6 +268,7 @@ async function startDriver(env) {
   return {
     base,
     log: () => log,
+    descendants: () => descendantsOf(proc.pid),
     stop: () =>
       new Promise((res) => {
         if (proc.exitCode !== null) return res();
@@ -234,9 +281,10 @@ async function startDriver(env) {
 /**
  * Starts the real app (with --automation, the only switch it has) under `display` and opens a
  * WebDriver session on its main window once the page has loaded. `home` comes from freshHome()
- * and may be reused to start the app again on the same data.
+ * and may be reused to start the app again on the same data. `binary` defaults to the built app;
+ * `timing.startedAt` receives the wall-clock time at which the driver was asked to launch it.
  */
-export async function startApp({ display, home, extraEnv = {} }) {
+export async function startApp({ display, home, extraEnv = {}, binary = appBinary, timing = {} }) {
   const env = {
     ...process.env,
     DISPLAY: display,
@@ -251,11 +299,12 @@ export async function startApp({ display, home, extraEnv = {} }) {
   const driver = await startDriver(env);
   let value;
   try {
+    timing.startedAt = Date.now();
     value = await http('POST', `${driver.base}/session`, {
       capabilities: {
         alwaysMatch: {
           browserName,
-          'webkitgtk:browserOptions': { binary: appBinary, args: ['--automation'] },
+          'webkitgtk:browserOptions': { binary, args: ['--automation'] },
         },
       },
     });

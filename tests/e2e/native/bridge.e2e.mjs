@@ -62,10 +62,10 @@ describe('command bridge', { skip: display ? false : noDisplayReason }, () => {
   });
 
   it('saves and loads app JSON and refuses a bad key', async () => {
-    assert.deepEqual(await call('load_app_json', { key: 'accounts_v1' }), { ok: true, value: null });
-    assert.deepEqual(await call('save_app_json', { key: 'accounts_v1', content: '{"a":1}' }), { ok: true, value: null });
-    assert.deepEqual(await call('load_app_json', { key: 'accounts_v1' }), { ok: true, value: '{"a":1}' });
-    assert.equal(readFileSync(join(home.dataHome, 'com.miraq.quran/accounts_v1.json'), 'utf8'), '{"a":1}');
+    assert.deepEqual(await call('load_app_json', { key: 'e2e_probe' }), { ok: true, value: null });
+    assert.deepEqual(await call('save_app_json', { key: 'e2e_probe', content: '{"a":1}' }), { ok: true, value: null });
+    assert.deepEqual(await call('load_app_json', { key: 'e2e_probe' }), { ok: true, value: '{"a":1}' });
+    assert.equal(readFileSync(join(home.dataHome, 'com.miraq.quran/e2e_probe.json'), 'utf8'), '{"a":1}');
     assert.deepEqual(await call('save_app_json', { key: '../x', content: '1' }), { ok: false, error: 'Invalid storage key' });
   });
 
@@ -79,6 +79,7 @@ describe('command bridge', { skip: display ? false : noDisplayReason }, () => {
   });
 
   it('downloads a surah while the page keeps drawing frames', async () => {
+    await app.waitForSteadyFrames();
     const r = await app.evaluate(
       `async (p) => {
         let frames = 0;

@@ -73,6 +73,26 @@ describe('main window', { skip: display ? false : noDisplayReason }, () => {
     });
   });
 
+  it("serves the entry page with a policy that lists the hash of each of its inline scripts", async () => {
+    const r = await app.evaluate(`async () => {
+      const response = await fetch('/');
+      const policy = response.headers.get('Content-Security-Policy');
+      const html = await response.text();
+      const doc = new DOMParser().parseFromString(html, 'text/html');
+      const hashes = [];
+      for (const s of doc.querySelectorAll('script:not([src])')) {
+        const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(s.textContent));
+        hashes.push("'sha256-" + btoa(String.fromCharCode(...new Uint8Array(digest))) + "'");
+      }
+      return { policy, hashes, type: response.headers.get('Content-Type') };
+    }`);
+    assert.equal(r.ok, true, r.error);
+    assert.equal(r.value.type, 'text/html; charset=utf-8');
+    assert.ok(r.value.hashes.length >= 1, "the entry page has its boot script");
+    const defaultSrc = r.value.policy.split(';')[0].split(' ');
+    for (const h of r.value.hashes) assert.ok(defaultSrc.includes(h), `${h} missing from ${r.value.policy}`);
+  });
+
   it('refuses an inline script that is not in the hash list, and eval', async () => {
     const r = await app.evaluate(`async () => {
       const blocked = [];
