@@ -1,0 +1,60 @@
+// The web page of the journeys: one Chromium per suite, the e2e site served as a web host
+// serves it, and the fake content service; only 127.0.0.1 is reachable.
+import { launchChromium } from '../../lib/chromium.mjs';
+import { artifactPath, ensureE2eSite, startJourneyFake } from '../../lib/journeys.mjs';
+import { startWebServer } from '../../../../tools/serve-web/serve.mjs';
+
+/** Makkah's zone at 15:00 on 1 January 2025: Asr (15:29) is the next prayer. */
+export const NOON_UTC = new Date('2025-01-01T12:00:00Z');
+
+export async function startWebJourney(fakeOptions) {
+  const root = ensureE2eSite();
+  const fake = await startJourneyFake(fakeOptions);
+  const site = await startWebServer({ root, port: 0 });
+  const browser = await launchChromium(['--autoplay-policy=no-user-gesture-required']);
+  return {
+    fake,
+    site,
+    browser,
+    /** A browser profile of its own; `serviceWorkers` is blocked unless a journey needs it. */
+    async newContext({ serviceWorkers = 'block', ...options } = {}) {
+      const context = await browser.newContext({
+        viewport: { width: 1280, height: 860 },
+        timezoneId: 'Asia/Riyadh',
+        locale: 'en-US',
+        colorScheme: 'light',
+        serviceWorkers,
+        ...options,
+      });
+      await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.url });
+      await context.route('**/*', (route) =>
+        new URL(route.request().url()).hostname === '127.0.0.1' ? route.continue() : route.abort());
+      return context;
+    },
+    async close() {
+      await browser.close();
+      await site.close();
+      await fake.close();
+    },
+  };
+}
+
+export const nav = (page, name) =>
+  page.getByRole('navigation', { name: 'Workspace navigation' }).getByRole('button', { name, exact: true });
+
+export async function openApp(page, url) {
+  await page.goto(url);
+  await page.locator('nav').first().waitFor();
+  return page;
+}
+
+export function shot(page, name, options = {}) {
+  return page.screenshot({ path: artifactPath(name), animations: 'disabled', ...options });
+}
+
+/** The stored accounts document (the web runtime's mirror). */
+export function storedAccounts(page) {
+  return page.evaluate(() => JSON.parse(window.localStorage.getItem('miraq:accounts_v1') ?? 'null'));
+}
+
+export const squash = (s) => s.replace(/\s+/g, ' ').trim();
