@@ -1,15 +1,6 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
+import type { VerseSearchResult } from '../content/types';
 import { VERSE_SEARCH_DELAY_MS, isVerseSearchQuery } from './searchQuery';
-
-/** The fields of a service search result the dialog reads. */
-export interface VerseSearchHit {
-  verse_key: string;
-  verse_id: number;
-  text: string;
-  translations?: { text: string }[];
-}
-
-export type SearchVersesFn = (query: string, language: string) => Promise<VerseSearchHit[]>;
 
 export interface VerseSearchState<R> {
   results: R[];
@@ -27,7 +18,7 @@ interface Answer<R> {
  * answer is kept only when it belongs to the latest request: a slow answer to
  * an older query never replaces or mixes with the current one.
  */
-export function useVerseSearch<R extends VerseSearchHit>(
+export function useVerseSearch<R extends VerseSearchResult>(
   query: string,
   language: string,
   searchVerses: (query: string, language: string) => Promise<R[]>,
