@@ -1,6 +1,7 @@
 // The reader in Chromium: the built site, compiled against the fake content service, opens
 // chapter 2, keeps a bookmark and a note across a reload, reads right to left in Arabic, and
 // leaves screenshots of both layouts in both languages (and of verse 11:41) in test-artifacts/.
+/* global getComputedStyle, localStorage */
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
