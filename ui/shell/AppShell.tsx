@@ -29,7 +29,11 @@ export function AppShell({ services }: AppShellProps) {
   const { strings } = shell;
 
   return (
-    <div class="shell" data-player={shell.showPlayerBar ? 'true' : 'false'}>
+    <div
+      class="shell"
+      data-player={shell.showPlayerBar ? 'true' : 'false'}
+      data-offline-source={shell.playback.isOfflineSource ? 'true' : 'false'}
+    >
       <TopBar
         strings={strings}
         view={shell.view}
