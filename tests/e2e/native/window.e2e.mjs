@@ -3,6 +3,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { copyFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { acquireDisplay, assertRunnable, freshHome, noDisplayReason, repoRoot, startApp } from '../lib/webdriver.mjs';
@@ -40,7 +41,7 @@ describe('main window', { skip: display ? false : noDisplayReason }, () => {
     await display.stop();
   });
 
-  it('opens the entry page with the title and size of the window table', async () => {
+  it('opens the entry page at the size of the window table', async () => {
     assert.equal(await app.url(), 'miraq://localhost/index.html');
     const [title, width, height] = await app.execute('return [document.title, innerWidth, innerHeight]');
     assert.equal(title, 'Mir\u0101q \u2014 Quran, Audio & Daily Adhkar');
@@ -117,6 +118,23 @@ describe('main window', { skip: display ? false : noDisplayReason }, () => {
     assert.ok(rect.width >= 380 && rect.height >= 600, JSON.stringify(rect));
     assert.ok(w >= 380 && h >= 600, `${w}x${h}`);
     await app.setWindowRect({ width: 1280, height: 840 });
+  });
+
+  const hasX11Utils = spawnSync('sh', ['-c', 'command -v xprop && command -v xwininfo']).status === 0;
+  it('tells the window manager its minimum size, title, class and icon', { skip: hasX11Utils ? false : 'needs xprop and xwininfo (x11-utils)' }, () => {
+    const tree = execFileSync('xwininfo', ['-root', '-tree', '-display', display.display], { encoding: 'utf8' });
+    const line = tree.split('\n').find((l) => l.includes('"Miraq \u2014 Quran, Audio & Adhkar"'));
+    assert.ok(line, tree);
+    const id = line.trim().split(/\s+/)[0];
+    // The window keeps its own title whatever the page calls itself.
+    const props = execFileSync('xprop', ['-display', display.display, '-id', id, 'WM_CLASS', 'WM_NORMAL_HINTS', '_NET_WM_NAME', '_NET_WM_ICON'], {
+      encoding: 'utf8',
+    });
+    assert.match(props, /_NET_WM_NAME\(UTF8_STRING\) = "Miraq \u2014 Quran, Audio & Adhkar"/);
+    assert.match(props, /WM_CLASS\(STRING\) = "com\.miraq\.quran"/);
+    assert.match(props, /program specified minimum size: 380 by 600/);
+    // The icon comes from the site's own touch icon or favicon.
+    assert.match(props, /_NET_WM_ICON\(CARDINAL\) =/);
   });
 
   it('keeps the bridge from a page of another origin and from frames', async () => {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/identity.hpp"
+#include "assets/asset_server.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/shell_state_gtk.hpp"
 #include "shell/bridge_guard.hpp"
@@ -62,6 +63,26 @@ void on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSessio
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), view);
 }
 
+// The window icon is the site's own: the touch icon (a PNG), else the SVG favicon.
+void set_window_icon(GtkWindow* window, const assets::AssetSet& set) {
+  for (const char* path : {"/apple-touch-icon.png", "/favicon.svg"}) {
+    const assets::EmbeddedAsset* file = assets::find_asset(set, path);
+    if (file == nullptr) continue;
+    auto bytes = assets::brotli_decompress(file->brotli, file->size);
+    if (!bytes) continue;
+    const GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
+    const bool ok =
+        gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes->data()),
+                                bytes->size(), nullptr) != FALSE &&
+        gdk_pixbuf_loader_close(loader.get(), nullptr) != FALSE;
+    GdkPixbuf* icon = ok ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;  // transfer none
+    if (icon != nullptr) {
+      gtk_window_set_icon(window, icon);
+      return;
+    }
+  }
+}
+
 WebKitUserContentManager* new_content_manager(const std::string& key) {
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
   const std::string source = shell::bridge_user_script(key);
@@ -84,6 +105,8 @@ namespace miraq::shell {
 Status run_main_window(const app::AppContext& context, const CommandHandler& handler,
                        const ShellOptions& options) {
   using namespace miraq::gtk;
+  // The identifier names the window's class, so a desktop entry of that name matches it.
+  g_set_prgname(std::string(app::identifier).c_str());
   if (gtk_init_check(nullptr, nullptr) == FALSE) return Error{"cannot open the display"};
   g_set_application_name(std::string(app::product_name).c_str());
 
@@ -132,6 +155,7 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
                               static_cast<gint>(context.window.height));
   gtk_window_set_resizable(GTK_WINDOW(window), context.window.resizable ? TRUE : FALSE);
   gtk_window_set_decorated(GTK_WINDOW(window), context.window.decorated ? TRUE : FALSE);
+  set_window_icon(GTK_WINDOW(window), *context.assets);
   // The view's own size request holds the minimum even where no window manager reads hints.
   const auto min_width = static_cast<gint>(context.window.min_width);
   const auto min_height = static_cast<gint>(context.window.min_height);
