@@ -20,4 +20,10 @@ Result<std::string> read_utf8_file(const std::filesystem::path& path) {
   return std::string(bytes->text());
 }
 
+Result<Json> read_json_file(const std::filesystem::path& path) {
+  auto bytes = platform::read_file(path);
+  if (!bytes) return bytes.error();
+  return parse_json(bytes->text());
+}
+
 }  // namespace miraq::store

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/json.hpp"
 #include "core/result.hpp"
 
 namespace miraq::store {
@@ -12,5 +13,9 @@ bool has_attributes(const std::filesystem::path& path);
 
 // The whole file, which must be UTF-8; the error is the description alone.
 Result<std::string> read_utf8_file(const std::filesystem::path& path);
+
+// The whole file parsed as one JSON value; the reader checks the UTF-8 as it goes. The error is
+// the description alone.
+Result<Json> read_json_file(const std::filesystem::path& path);
 
 }  // namespace miraq::store

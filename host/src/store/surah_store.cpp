@@ -47,12 +47,6 @@ Result<std::uint32_t> u32_member(const Json& object, const char* name) {
   return static_cast<std::uint32_t>(*value);
 }
 
-Result<Json> read_json_file(const fs::path& path) {
-  auto text = read_utf8_file(path);
-  if (!text) return text.error();
-  return parse_json(*text);
-}
-
 }  // namespace
 
 std::string storage_key(std::uint32_t reciter_id, std::uint32_t chapter_id) {
@@ -61,6 +55,7 @@ std::string storage_key(std::uint32_t reciter_id, std::uint32_t chapter_id) {
 
 Json meta_to_json(const OfflineSurahMeta& meta) {
   Json out = Json::object();
+  out.get_ref<Json::object_t&>().reserve(9);
   out["key"] = meta.key;
   out["reciterId"] = meta.reciter_id;
   out["reciterName"] = meta.reciter_name;
@@ -129,6 +124,9 @@ Result<std::optional<Json>> get_offline_surah(const fs::path& data_dir, std::uin
   auto audio_data = read_json_file(dir / "audio_data.json");
   if (!audio_data) return audio_data.error();
   Json answer = Json::object();
+  // Growing an ordered object copies its members (their const keys make moves throwing), which
+  // would copy the whole verse tree here.
+  answer.get_ref<Json::object_t&>().reserve(3);
   answer["meta"] = meta_to_json(*meta);
   answer["verses"] = std::move(*verses);
   answer["audioData"] = std::move(*audio_data);

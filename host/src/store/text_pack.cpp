@@ -44,9 +44,7 @@ Status save_text_chapter(const fs::path& data_dir, std::uint32_t chapter_id,
 Result<std::optional<Json>> get_text_chapter(const fs::path& data_dir, std::uint32_t chapter_id) {
   const auto path = chapter_path(data_dir, chapter_id);
   if (!has_attributes(path)) return std::optional<Json>();
-  auto text = read_utf8_file(path);
-  if (!text) return text.error();
-  auto value = parse_json(*text);
+  auto value = read_json_file(path);
   if (!value) return value.error();
   return std::optional<Json>(std::move(*value));
 }

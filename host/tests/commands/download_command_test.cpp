@@ -98,6 +98,26 @@ TEST_P(DownloadTest, WritesTheFourFilesAndAnswersTheMeta) {
   EXPECT_EQ(json_of(call(dispatcher, "list_offline_surahs")), Json::array({meta}));
 }
 
+TEST_P(DownloadTest, ABundleIsListedOnlyOnceAllItsFilesAreWritten) {
+  fs::create_directories(bundle() / "audio.tmp");  // makes the audio write fail
+  EXPECT_EQ(error_of(download("/audio.mp3")), "Write temp file failed: Is a directory");
+  EXPECT_TRUE(fs::exists(bundle() / "verses.json"));
+  EXPECT_FALSE(fs::exists(bundle() / "meta.json"));
+  EXPECT_EQ(json_of(call(dispatcher, "list_offline_surahs")), Json::array());
+  EXPECT_EQ(json_of(call(dispatcher, "get_offline_surah", {{"reciterId", 7}, {"chapterId", 1}})),
+            nullptr);
+
+  fs::remove(bundle() / "audio.tmp");
+  const Json meta = json_of(download("/audio.mp3"));
+  ASSERT_TRUE(meta.is_object()) << meta;
+  EXPECT_EQ(json_of(call(dispatcher, "list_offline_surahs")), Json::array({meta}));
+  // Downloading again replaces the bundle's files.
+  const Json again = json_of(download("/empty"));
+  EXPECT_EQ(again["audioSizeBytes"], 0);
+  EXPECT_EQ(test::read_text(bundle() / "audio.mp3"), "");
+  EXPECT_EQ(json_of(call(dispatcher, "list_offline_surahs")), Json::array({again}));
+}
+
 TEST_P(DownloadTest, FailingStatusesNameTheStatusAndWriteNothing) {
   struct Case {
     const char* path;
