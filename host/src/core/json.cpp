@@ -131,6 +131,11 @@ std::size_t utf8_sequence_length(std::string_view s) {
 
 bool is_valid_utf8(std::string_view bytes) {
   while (!bytes.empty()) {
+    // Most text is ASCII: skip it without decoding.
+    if (static_cast<unsigned char>(bytes.front()) < 0x80) {
+      bytes.remove_prefix(1);
+      continue;
+    }
     const std::size_t n = utf8_sequence_length(bytes);
     if (n == 0) return false;
     bytes.remove_prefix(n);

@@ -44,7 +44,10 @@ Status save_text_chapter(const fs::path& data_dir, std::uint32_t chapter_id,
 Result<std::optional<Json>> get_text_chapter(const fs::path& data_dir, std::uint32_t chapter_id) {
   const auto path = chapter_path(data_dir, chapter_id);
   if (!has_attributes(path)) return std::optional<Json>();
-  auto value = read_json_file(path);
+  // Read as UTF-8 text first, so a file that is not text is reported as such, not as bad JSON.
+  auto text = read_utf8_file(path);
+  if (!text) return text.error();
+  auto value = parse_json(*text);
   if (!value) return value.error();
   return std::optional<Json>(std::move(*value));
 }

@@ -63,8 +63,7 @@ TEST_F(TextPackTest, ReportsUnreadableAndInvalidFilesWithTheDescriptionAlone) {
             "input; expected ']'");
   test::write_text(pack() / "4.json", "\"\xc0\xaf\"");
   EXPECT_EQ(error_of(call(dispatcher, "get_offline_text_chapter", {{"chapterId", 4}})),
-            "parse error at line 1, column 2: syntax error while parsing value - invalid string: "
-            "ill-formed UTF-8 byte; last read: '\"\xC0'");
+            "stream did not contain valid UTF-8");
   fs::create_directories(pack() / "5.json");
   EXPECT_EQ(error_of(call(dispatcher, "get_offline_text_chapter", {{"chapterId", 5}})),
             "Is a directory");
