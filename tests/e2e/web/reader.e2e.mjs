@@ -83,6 +83,14 @@ describe('reader in Chromium against the fake content service', { skip }, () => 
   it('keeps a bookmark and a note on 2:255 across a reload', async () => {
     const { context, page, errors } = await newPage();
     try {
+      // A translation the fake gives footnotes, chosen as the settings dialog would.
+      await page.evaluate(() => {
+        const doc = JSON.parse(localStorage.getItem('miraq:accounts_v1'));
+        for (const profile of doc.profiles) profile.settings = { ...profile.settings, selectedTranslationIds: [20] };
+        localStorage.setItem('miraq:accounts_v1', JSON.stringify(doc));
+      });
+      await page.reload();
+      await page.getByRole('navigation', { name: 'Workspace navigation' }).waitFor();
       await openQuran(page);
       await page.locator('#verse-1\\:1').waitFor();
       await page.getByRole('button', { name: 'Next surah' }).click();
@@ -91,6 +99,15 @@ describe('reader in Chromium against the fake content service', { skip }, () => 
       assert.equal(await page.getByRole('heading', { level: 1 }).textContent(), '2. Al-Baqarah');
       await fontsSettled(page);
       await page.screenshot({ path: join(artifacts, 'reader-study-en.png') });
+
+      // The fake's translations carry footnote references; one opens from the service.
+      const first = page.locator('#verse-2\\:1');
+      await first.getByRole('button', { name: 'Translation note 1' }).first().click();
+      const note = first.locator('.footnote-text');
+      await page.waitForFunction((el) => el.textContent !== '...', await note.elementHandle());
+      assert.notEqual(await note.textContent(), 'Unable to load footnote offline.');
+      await first.screenshot({ path: join(artifacts, 'reader-footnote-en.png') });
+      await first.getByRole('button', { name: 'Close' }).click();
 
       await row.scrollIntoViewIfNeeded();
       await row.getByRole('button', { name: 'Bookmark verse' }).click();
