@@ -1,7 +1,8 @@
 // What the journey suites share: the fake content service on a fixed port, the site built
 // against it (build/e2e-site, so build/site keeps the real origins), and screenshots.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, statSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startFakeService } from '../../fake-service/server.mjs';
@@ -9,8 +10,13 @@ import { startFakeService } from '../../fake-service/server.mjs';
 export const repo = fileURLToPath(new URL('../../../', import.meta.url));
 export const artifacts = join(repo, 'test-artifacts');
 export const e2eSite = join(repo, 'build/e2e-site');
-/** The fake's port is compiled into the e2e site, so it is fixed. */
-export const FAKE_PORT = 38731;
+/**
+ * The fake's port is compiled into the e2e site, so it is fixed for a checkout: taken from the
+ * checkout's path (two checkouts on one machine do not collide), or MIRAQ_E2E_FAKE_PORT.
+ */
+export const FAKE_PORT =
+  Number(process.env.MIRAQ_E2E_FAKE_PORT) ||
+  20000 + (createHash('sha256').update(repo).digest().readUInt32BE(0) % 20000);
 export const FAKE_ORIGIN = `http://127.0.0.1:${FAKE_PORT}`;
 
 /** Every outside origin of the e2e build points at the fake, web fonts included. */
@@ -33,8 +39,10 @@ export function journeySkipReason() {
 
 /** Builds build/e2e-site against the fake unless it is newer than the normal build. */
 export function ensureE2eSite() {
-  const stamp = join(e2eSite, 'index.html');
-  if (mtime(stamp) > mtime(join(repo, 'build/site/index.html'))) return e2eSite;
+  const stamp = join(e2eSite, '.fake-origins.json');
+  const wanted = JSON.stringify(fakeOriginsEnv);
+  const current = existsSync(stamp) ? readFileSync(stamp, 'utf8') : '';
+  if (current === wanted && mtime(stamp) > mtime(join(repo, 'build/site/index.html'))) return e2eSite;
   const vite = join(repo, 'node_modules/.bin/vite');
   const r = spawnSync(vite, ['build', '--outDir', e2eSite, '--emptyOutDir', '--logLevel', 'warn'], {
     cwd: repo,
@@ -42,6 +50,7 @@ export function ensureE2eSite() {
     encoding: 'utf8',
   });
   if (r.status !== 0) throw new Error(`building the e2e site failed:\n${r.stdout}\n${r.stderr}`);
+  writeFileSync(stamp, wanted);
   return e2eSite;
 }
 
