@@ -114,6 +114,11 @@ class DownloadFaultTest : public ::testing::Test {
               "2:1");
     for (const auto& entry : fs::recursive_directory_iterator(home.app_dir())) {
       EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+      // What came from the network is data: nothing written is executable.
+      if (entry.is_regular_file()) {
+        const auto exec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+        EXPECT_EQ(entry.status().permissions() & exec, fs::perms::none) << entry.path();
+      }
     }
   }
   static Json ids() { return {{"reciterId", 7}, {"chapterId", 2}}; }

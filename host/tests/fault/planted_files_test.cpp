@@ -143,5 +143,16 @@ TEST_F(PlantedFilesTest, AppJsonAndTextPackLeftoversNeitherBreakReadsNorBlockSav
   EXPECT_EQ(json_of(call(dispatcher, "list_offline_text_chapters")), Json::array());
 }
 
+TEST_F(PlantedFilesTest, DeletingABundlePlantedAsALinkRemovesTheLinkOnly) {
+  const fs::path outside = home.base() / "elsewhere";
+  test::write_text(outside / "keep.txt", "mine");
+  test::write_text(outside / "meta.json", meta_text(3));
+  fs::create_directories(home.app_dir() / "offline");
+  fs::create_directory_symlink(outside, bundle("7_3"));
+  EXPECT_EQ(json_of(call(dispatcher, "delete_offline_surah", ids(3))), nullptr);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(bundle("7_3"))));
+  EXPECT_EQ(test::read_text(outside / "keep.txt"), "mine");
+}
+
 }  // namespace
 }  // namespace miraq

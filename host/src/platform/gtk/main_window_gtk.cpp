@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "app/identity.hpp"
 #include "assets/asset_server.hpp"
@@ -17,11 +18,15 @@ namespace miraq::gtk {
 
 namespace {
 
-// The only page the window shows is our own, so it gets what it asks for.
-gboolean on_permission_request(WebKitWebView* /*view*/, WebKitPermissionRequest* request,
+// Our own page gets the alerts and the location it asks for; a page of any other origin that the
+// view was navigated to gets nothing.
+gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
                                gpointer /*data*/) {
-  if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request) ||
-      WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request)) {
+  const char* uri = webkit_web_view_get_uri(view);
+  const std::string app_pages = std::string(app::app_origin) + "/";
+  const bool own_page = uri != nullptr && std::string_view(uri).starts_with(app_pages);
+  if (own_page && (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request) ||
+                   WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request))) {
     webkit_permission_request_allow(request);
   } else {
     webkit_permission_request_deny(request);
