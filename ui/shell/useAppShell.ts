@@ -23,6 +23,7 @@ import { JUMP_SCROLL_DELAY_MS, scrollToVerse, useChapterLoad } from './useChapte
 import { useOnlineFlag } from './useOnlineFlag';
 import { useToast } from './useToast';
 import { selectReciter as selectReciterWith, togglePlayback as togglePlaybackWith } from './playbackActions';
+import { scrollVerseIntoView } from '../reader/scrollVerseIntoView';
 
 export type AppShellModel = ReturnType<typeof useAppShell>;
 
@@ -121,7 +122,7 @@ export function useAppShell(services: ShellServices) {
       onMinuteListened: () =>
         updateActiveProfile((profile) => services.applyProgress(profile, { minutes: 1 })),
       onAutoScroll: (element) => {
-        if (autoScroll) element.scrollIntoView({ behavior: 'smooth', block: 'center' });
+        if (autoScroll) scrollVerseIntoView(element);
       },
       onError: showToast,
     });

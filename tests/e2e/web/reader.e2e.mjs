@@ -199,7 +199,11 @@ describe('reader in Chromium against the fake content service', { skip }, () => 
       await search.locator('input').press('Enter');
       const row = page.locator('#verse-11\\:41');
       await row.waitFor();
-      await page.waitForTimeout(700);
+      // The jump ends with the row centred although the rows above it were never laid out.
+      await page.waitForFunction(() => {
+        const r = document.getElementById('verse-11:41').getBoundingClientRect();
+        return Math.abs(r.top + r.height / 2 - window.innerHeight / 2) < 12;
+      }, null, { timeout: 10_000 });
       await fontsSettled(page);
       await row.screenshot({ path: join(artifacts, 'reader-verse-11-41.png') });
       const text = await row.locator('.verse-arabic').textContent();
