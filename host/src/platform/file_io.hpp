@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 
@@ -24,7 +25,8 @@ Status write_file(const std::filesystem::path& path, std::span<const std::byte> 
 class FileLock {
  public:
   FileLock() = default;
-  explicit FileLock(int handle) : handle_(handle) {}
+  // Adopts the platform's handle (a file descriptor here, a HANDLE on Windows).
+  explicit FileLock(std::intptr_t handle) : handle_(handle) {}
   FileLock(FileLock&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
   FileLock& operator=(FileLock&& other) noexcept;
   FileLock(const FileLock&) = delete;
@@ -32,7 +34,7 @@ class FileLock {
   ~FileLock();
 
  private:
-  int handle_ = -1;
+  std::intptr_t handle_ = -1;
 };
 
 // Opens (creating if needed, never truncating) and locks `path`, waiting for another holder. The

@@ -85,7 +85,7 @@ Status write_file(const std::filesystem::path& path, std::span<const std::byte> 
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
   if (this != &other) {
-    if (handle_ >= 0) ::close(handle_);
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
     handle_ = other.handle_;
     other.handle_ = -1;
   }
@@ -93,7 +93,7 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 }
 
 FileLock::~FileLock() {
-  if (handle_ >= 0) ::close(handle_);  // closing drops the lock
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));  // closing drops the lock
 }
 
 Result<FileLock> lock_file(const std::filesystem::path& path) {
