@@ -51,12 +51,12 @@ export function scrollVerseIntoView(element: Element, win: Window = window): voi
     // Settled: done when centred, or when the page cannot scroll further (rows near its ends).
     if (offCentre() <= CENTRE_TOLERANCE_PX || y === yAtAim) return stop();
     if (aims >= MAX_AIMS) {
-      element.scrollIntoView({ behavior: 'instant', block: 'center' });
+      element.scrollIntoView({ behavior: 'auto', block: 'center' });
       return stop();
     }
     // Later aims jump: the rows passed so far hold their real heights, and the page keeps the
     // target anchored while the rows around it settle.
-    aim('instant');
+    aim('auto');
     win.requestAnimationFrame(watch);
   };
 
