@@ -169,4 +169,10 @@ describe('ListeningStage controls', () => {
     fireEvent.click(presets[1]);
     expect(stage.props.onChangeAmbient).toHaveBeenCalledWith('rain');
   });
+
+  it('names the presets in the Arabic interface', () => {
+    const stage = renderStage({ uiLanguage: 'ar' });
+    const presets = [...stage.container.querySelectorAll<HTMLButtonElement>('.stage-preset')];
+    expect(presets.map((b) => b.textContent)).toEqual(['هدوء تام', 'مطر خفيف', 'نسيم هادئ', 'سكون الليل']);
+  });
 });
