@@ -116,7 +116,11 @@ export function ListeningStage(props: ListeningStageProps) {
                   );
                 })}
             </p>
-            {translation && <p class="stage-translation">{translation}</p>}
+            {translation && (
+              <p class="stage-translation" dir="auto">
+                {translation}
+              </p>
+            )}
             {next && (
               <p class="stage-next" data-testid="next-verse">
                 <span class="stage-next-key">{next.verse_key}</span>

@@ -113,6 +113,11 @@ describe('views in Chromium', { skip: ready ? false : 'needs /usr/bin/chromium a
         [els.find((e) => e.dataset.activeWord === 'true'), els[0]].map((e) => window.getComputedStyle(e).backgroundColor),
       );
       assert.notEqual(activeBg, otherBg);
+      // The English translation keeps its own direction inside an Arabic page, and the step
+      // icons point along the reading direction there.
+      assert.equal(await page.$eval('.stage-translation', (e) => window.getComputedStyle(e).direction), 'ltr');
+      const prevIcon = await page.$eval('.stage-step[aria-label="Previous verse"] .icon', (e) => window.getComputedStyle(e).transform);
+      assert.equal(prevIcon !== 'none', lang === 'ar');
       await page.waitForTimeout(350); // the settle animation
       await shot(page, `listening-stage-${lang}`);
       await context.close();
