@@ -108,6 +108,14 @@ describe('prayer view of the built site in Chromium', { skip }, () => {
       ['العشاء', '٠٧:٢٠ م', null],
     ]);
     assert.match(space(await page.textContent('[data-tile="next"]')), /العصر\s*00:29:00/);
+    // The countdown starts where the tile's other lines start: at the right edge.
+    const [labelEnd, countdownEnd] = await page.$$eval('[data-tile="next"] > *', (els) =>
+      [els[0], els[2]].map((e) => {
+        const text = document.createRange();
+        text.selectNodeContents(e);
+        return Math.round(text.getBoundingClientRect().right);
+      }));
+    assert.ok(Math.abs(labelEnd - countdownEnd) <= 1, `label ends at ${labelEnd}, countdown at ${countdownEnd}`);
     await page.screenshot({ path: `${artifacts}/prayer-view-ar.png`, fullPage: true, animations: 'disabled' });
     await context.close();
   });
