@@ -20,7 +20,9 @@ function afterNextPaint(): Promise<void> {
   );
 }
 
-export async function renderChapter2(surah: ChapterRecord): Promise<{ ms: number; rows: number; words: number }> {
+export async function renderChapter2(
+  surah: ChapterRecord,
+): Promise<{ ms: number; scriptMs: number; rows: number; words: number }> {
   const verses = await loadBuiltInChapter(2);
   if (!verses) throw new Error('no built-in text');
   await document.fonts.load("2rem 'Amiri Quran'");
@@ -53,7 +55,8 @@ export async function renderChapter2(surah: ChapterRecord): Promise<{ ms: number
     />,
     root,
   );
+  const scriptMs = performance.now() - t0;
   await afterNextPaint();
   const ms = performance.now() - t0;
-  return { ms, rows: root.querySelectorAll('.verse-row').length, words: root.querySelectorAll('.wbw-word').length };
+  return { ms, scriptMs, rows: root.querySelectorAll('.verse-row').length, words: root.querySelectorAll('.wbw-word').length };
 }
