@@ -41,6 +41,12 @@ export interface VerseRowProps {
 
 const wordKeyOf = (verse: VerseRecord, word: WordRecord) => `${verse.verse_key}:${word.position}`;
 
+// One listener per line instead of one per word: chapters run to thousands of words.
+function playClipOf(event: Event, nodes: PlayerNodes) {
+  const word = (event.target as Element | null)?.closest?.('[data-clip]');
+  if (word) nodes.playWordClip(word.getAttribute('data-clip'));
+}
+
 export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
   const { verse, strings, script, nodes, actions } = props;
   const key = verse.verse_key;
@@ -102,7 +108,7 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
         </div>
       </div>
 
-      <p class="verse-arabic" dir="rtl" lang="ar">
+      <p class="verse-arabic" dir="rtl" lang="ar" onClick={(event) => playClipOf(event, nodes)}>
         {words.map((word) =>
           isEndMarker(word) ? (
             <span key={word.id} class="verse-end">
@@ -115,7 +121,7 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
               title={wordTooltip(word)}
               // The strip's buttons take the word marks while it is shown.
               ref={props.showWordByWord ? undefined : nodes.wordRef(wordKeyOf(verse, word), 'line')}
-              onClick={() => nodes.playWordClip(word.audio_url)}
+              data-clip={word.audio_url || undefined}
             >
               {wordTextForScript(word, script)}{' '}
             </span>
@@ -124,7 +130,13 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
       </p>
 
       {props.showWordByWord && (
-        <div class="wbw-strip" role="group" aria-label={strings.wordByWord} dir="rtl">
+        <div
+          class="wbw-strip"
+          role="group"
+          aria-label={strings.wordByWord}
+          dir="rtl"
+          onClick={(event) => playClipOf(event, nodes)}
+        >
           {words
             .filter((word) => !isEndMarker(word))
             .map((word) => (
@@ -133,7 +145,7 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
                 type="button"
                 class="wbw-word"
                 ref={nodes.wordRef(wordKeyOf(verse, word), 'strip')}
-                onClick={() => nodes.playWordClip(word.audio_url)}
+                data-clip={word.audio_url || undefined}
               >
                 <span class="wbw-arabic" lang="ar">
                   {wordTextForScript(word, script)}
