@@ -152,7 +152,14 @@ Result<std::string> fetch_audio(const std::string& url, const DownloadSettings& 
   }
 
   const CURLcode rc = curl_easy_perform(c);
-  if (rc == CURLE_OK) return std::move(t.body);
+  if (rc == CURLE_OK) {
+    // A redirect that was not followed (no usable Location) ends here with its own status.
+    long code = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+    if (code < 200 || code > 299)
+      return Error{"Audio download returned HTTP " + status_line_text(code)};
+    return std::move(t.body);
+  }
   switch (t.abort) {
     case Abort::bad_status:
       return Error{"Audio download returned HTTP " + status_line_text(t.status)};

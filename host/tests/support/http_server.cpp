@@ -100,6 +100,12 @@ void AudioServer::routes() {
     const int left = std::stoi(req.matches[1]);
     res.set_redirect(left <= 1 ? "/audio.mp3" : "/redirect/" + std::to_string(left - 1), 302);
   });
+  s.Get("/redirect-nowhere", [this](const httplib::Request& req, httplib::Response& res) {
+    record(req);
+    res.status = 302;
+    res.set_header("Location", "");
+    res.set_content("no target", "text/plain");
+  });
   s.Get("/auth", [this](const httplib::Request& req, httplib::Response& res) {
     record(req);
     // "reader:s3cret" in Basic form.
