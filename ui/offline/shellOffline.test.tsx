@@ -13,7 +13,7 @@ import { AppShell } from '../shell/AppShell';
 import { freshStores, shellWorld } from '../shell/testing/shellWorld';
 import { listOfflineSurahs } from '../storage/storage';
 
-describe.skipIf(!hasBuiltInData)('the settings dialog wired into the shell', () => {
+describe.skipIf(!hasBuiltInData)('the settings dialog and the surah drawer wired into the shell', () => {
   let fake: FakeService;
   let app: AppOrigin;
 
@@ -63,5 +63,36 @@ describe.skipIf(!hasBuiltInData)('the settings dialog wired into the shell', () 
     const stored = JSON.parse(localStorage.getItem('miraq:accounts_v1') ?? '{}');
     expect(stored.profiles[0].settings.palette).toBe('medina');
     expect(screen.getByRole('button', { name: 'Medina Stone' }).getAttribute('aria-pressed')).toBe('true');
+  });
+
+  const drawer = () => document.querySelector('dialog.surah-drawer') as HTMLDialogElement;
+  const nav = (name: string) =>
+    fireEvent.click(within(screen.getByRole('navigation', { name: 'Workspace navigation' })).getByRole('button', { name }));
+
+  it('the drawer opened from the reader opens the chosen chapter there and closes', async () => {
+    const world = shellWorld(fake, app);
+    render(<AppShell services={world.services} />);
+    await screen.findByRole('navigation', { name: 'Workspace navigation' });
+    nav('Quran');
+    fireEvent.click(await screen.findByRole('button', { name: 'Select surah' }));
+    expect(drawer().open).toBe(true);
+    expect(document.activeElement).toBe(within(drawer()).getByRole('searchbox'));
+    fireEvent.click(drawer().querySelector('[data-chapter="36"]')!);
+    expect(drawer().open).toBe(false);
+    await waitFor(() => expect(document.getElementById('verse-36:83')).not.toBeNull());
+    expect(document.querySelector('.reader-chapter-title')?.textContent).toMatch(/^36\. /);
+  });
+
+  it('a chapter chosen in the drawer from the listening view keeps that view', async () => {
+    const world = shellWorld(fake, app);
+    render(<AppShell services={world.services} />);
+    await screen.findByRole('navigation', { name: 'Workspace navigation' });
+    nav('Listening');
+    await waitFor(() => expect(document.querySelector('.stage-chapter-pill')).not.toBeNull());
+    fireEvent.click(document.querySelector('.stage-chapter-pill')!);
+    await waitFor(() => expect(drawer().querySelector('[data-chapter="112"]')).not.toBeNull());
+    fireEvent.click(drawer().querySelector('[data-chapter="112"]')!);
+    await waitFor(() => expect(document.querySelector('.stage-chapter-pill')?.textContent).toContain('112'));
+    expect(document.querySelector('[aria-current="page"]')?.textContent).toContain('Listening');
   });
 });
