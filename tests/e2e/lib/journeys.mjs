@@ -26,6 +26,9 @@ export const fakeOriginsEnv = {
   MIRAQ_MUSHAF_FONT_BASE: FAKE_ORIGIN,
   MIRAQ_WEB_FONT_CSS_HOST: FAKE_ORIGIN,
   MIRAQ_WEB_FONT_FILE_HOST: FAKE_ORIGIN,
+  // Only the host's page policy reads these two; the fake serves audio from its own origin.
+  MIRAQ_AUDIO_CDN_DOMAIN: FAKE_ORIGIN,
+  MIRAQ_CONTENT_CDN_DOMAIN: FAKE_ORIGIN,
 };
 
 const mtime = (p) => (existsSync(p) ? statSync(p).mtimeMs : 0);

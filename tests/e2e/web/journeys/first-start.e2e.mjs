@@ -58,6 +58,12 @@ describe('journey 1: first start, Arabic, restart (web page)', { skip }, () => {
     assert.ok(brand > navX, `brand ${brand} should be right of the navigation ${navX}`);
     const direction = await page.$eval('main', (el) => window.getComputedStyle(el).direction);
     assert.equal(direction, 'rtl');
+    // The navigation pill moved under the current button, now at the right.
+    await page.waitForFunction(() => {
+      const a = document.querySelector('nav [aria-current="page"]')?.getBoundingClientRect();
+      const b = document.querySelector('nav .shell-nav-pill')?.getBoundingClientRect();
+      return a && b && Math.abs(a.left - b.left) < 3 && Math.abs(a.width - b.width) < 3;
+    });
     await shot(page, 'journey1-home-ar', { fullPage: true });
   });
 

@@ -1,0 +1,139 @@
+// The native window of the journeys: the app built against the fake content service
+// (build/e2e-host, packing build/e2e-site, with the fake's origins in its page policy), driven
+// through WebKitWebDriver under Xvfb, with small helpers for what a user does.
+import { spawnSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { ensureE2eSite, fakeOriginsEnv, repo, startJourneyFake } from '../../lib/journeys.mjs';
+import { acquireDisplay, assertRunnable, freshHome, startApp } from '../../lib/webdriver.mjs';
+
+const hostDir = join(repo, 'build/e2e-host');
+export const e2eBinary = join(hostDir, 'host/miraq-app');
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** Builds the app against the e2e site; ninja makes this a no-op when nothing changed. */
+export function ensureE2eApp() {
+  const site = ensureE2eSite();
+  const env = { ...process.env, ...fakeOriginsEnv };
+  const run = (args) => {
+    const r = spawnSync('cmake', args, { cwd: repo, env, encoding: 'utf8' });
+    if (r.status !== 0) throw new Error(`cmake ${args.join(' ')} failed:\n${r.stdout}\n${r.stderr}`);
+  };
+  if (!existsSync(join(hostDir, 'build.ninja'))) {
+    run(['-S', '.', '-B', hostDir, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=RelWithDebInfo', `-DMIRAQ_SITE_DIR=${site}`]);
+  }
+  run(['--build', hostDir, '--target', 'miraq-app']);
+  return e2eBinary;
+}
+
+/** A display, the fake and the e2e build for one suite. */
+export async function startNativeJourney() {
+  const display = await acquireDisplay();
+  if (!display) return null;
+  assertRunnable();
+  const binary = ensureE2eApp();
+  const fake = await startJourneyFake();
+  const homes = [];
+  return {
+    fake,
+    newHome() {
+      const home = freshHome('miraq-journey-');
+      homes.push(home);
+      return home;
+    },
+    /** Starts the app on `home`; HOME too, so downloads land inside it. Makkah's zone. */
+    async start(home) {
+      const app = await startApp({
+        display: display.display,
+        home,
+        binary,
+        extraEnv: { HOME: home.root, TZ: 'Asia/Riyadh', LANG: 'C.UTF-8' },
+      });
+      return new NativeUi(app);
+    },
+    async close() {
+      await fake.close();
+      await display.stop();
+      for (const h of homes) h.remove();
+    },
+  };
+}
+
+/** The accounts document the app keeps in its data folder. */
+export function readAccountsFile(home) {
+  const file = join(home.dataHome, 'com.miraq.quran', 'accounts_v1.json');
+  return existsSync(file) ? JSON.parse(readFileSync(file, 'utf8')) : null;
+}
+
+/** What a user does in the window, through WebDriver's element commands. */
+export class NativeUi {
+  constructor(app) {
+    this.app = app;
+  }
+
+  /** The first element matching `css` whose accessible name or text is `name` (string or RegExp). */
+  async find(css, name, { timeoutMs = 15_000 } = {}) {
+    const end = Date.now() + timeoutMs;
+    const pattern = name instanceof RegExp ? { source: name.source, flags: name.flags } : null;
+    for (;;) {
+      const el = await this.app
+        .execute(
+          `const [css, text, pattern] = arguments;
+           const re = pattern ? new RegExp(pattern.source, pattern.flags) : null;
+           const nameOf = (e) => (e.getAttribute('aria-label') ?? e.textContent ?? '').replace(/\\s+/g, ' ').trim();
+           const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+           return [...document.querySelectorAll(css)].find((e) => shown(e) &&
+             ((text === null && !re) || (re ? re.test(nameOf(e)) : nameOf(e) === text))) ?? null;`,
+          [css, pattern ? null : name ?? null, pattern],
+        )
+        .catch(() => null);
+      if (el && el[ELEMENT]) return el[ELEMENT];
+      if (Date.now() > end) throw new Error(`no ${css} named ${name}`);
+      await sleep(100);
+    }
+  }
+
+  async click(css, name) {
+    const id = await this.find(css, name);
+    await this.app.cmd('POST', `/element/${id}/click`, {});
+  }
+
+  async type(css, name, text) {
+    const id = await this.find(css, name);
+    await this.app.cmd('POST', `/element/${id}/clear`, {}).catch(() => {});
+    await this.app.cmd('POST', `/element/${id}/value`, { text });
+  }
+
+  /** Presses keys together (W3C key values, e.g. '\uE009' Control, '\uE00C' Escape). */
+  async keys(...values) {
+    const down = values.map((value) => ({ type: 'keyDown', value }));
+    const up = values.reverse().map((value) => ({ type: 'keyUp', value }));
+    await this.app.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions: [...down, ...up] }] });
+    await this.app.cmd('DELETE', '/actions').catch(() => {});
+  }
+
+  js(body, args = []) {
+    return this.app.execute(body, args);
+  }
+
+  waitFor(predicate, options) {
+    return this.app.waitFor(predicate, options);
+  }
+
+  nav(name) {
+    return this.click('nav[aria-label="Workspace navigation"] button', name);
+  }
+
+  /** A picture once the window draws steadily, so it is not of an older frame. */
+  async shot(name) {
+    await this.app.waitForSteadyFrames().catch(() => {});
+    return this.app.screenshot(name);
+  }
+
+  close() {
+    return this.app.close();
+  }
+}
+
+export const Keys = { Control: '\uE009', Escape: '\uE00C' };
