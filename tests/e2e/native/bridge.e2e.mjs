@@ -148,6 +148,21 @@ describe('command bridge', { skip: display ? false : noDisplayReason }, () => {
     assert.deepEqual(await call('list_offline_text_chapters'), { ok: true, value: [] });
   });
 
+  it('finishes a download whose page was reloaded meanwhile, without harm', async () => {
+    await app.execute('window.miraqNative.invoke("download_surah_offline", { payload: arguments[0] }); return null;', [
+      payload(`${audioOrigin}/slow.mp3`),
+    ]);
+    await app.navigate('miraq://localhost/');
+    await app.waitFor('window.miraqNative !== undefined');
+    const end = Date.now() + 10_000;
+    let listed;
+    do {
+      listed = await call('list_offline_surahs');
+    } while (listed.ok && listed.value.length === 0 && Date.now() < end);
+    assert.deepEqual(listed.value.map((m) => m.key), ['7_1']);
+    assert.deepEqual(await call('delete_offline_surah', { reciterId: 7, chapterId: 1 }), { ok: true, value: null });
+  });
+
   it("answers the bridge's own refusals before any command runs", async () => {
     assert.deepEqual(await call('Load_App_Json', { key: 'a' }), { ok: false, error: 'Unknown command: Load_App_Json' });
     assert.deepEqual(await call('load_app_json', {}), { ok: false, error: 'Command load_app_json: argument key is missing' });
