@@ -129,6 +129,68 @@ describe('accounts view in Chromium', { skip }, () => {
     await context.close();
   });
 
+  it('tints the activity cells in the accent hue under every palette, light and dark', async () => {
+    const { context, page } = await openSeeded();
+    const hues = await page.evaluate(async () => {
+      const ctx = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+      // Hue angle in oklab of a computed colour, read back through a canvas as sRGB.
+      const hue = (css) => {
+        ctx.clearRect(0, 0, 1, 1);
+        ctx.fillStyle = css;
+        ctx.fillRect(0, 0, 1, 1);
+        const [r, g, b] = [...ctx.getImageData(0, 0, 1, 1).data].map((v) => {
+          v /= 255;
+          return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+        });
+        const l = Math.cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+        const m = Math.cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+        const s = Math.cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+        const a = 1.9779984951 * l - 2.428592205 * m + 0.4505937099 * s;
+        const bb = 0.0259040371 * l + 0.7827717662 * m - 0.808675766 * s;
+        return (Math.atan2(bb, a) * 180) / Math.PI;
+      };
+      const root = document.documentElement;
+      const meta = document.querySelector('meta[name="color-scheme"]') ?? document.head.appendChild(Object.assign(document.createElement('meta'), { name: 'color-scheme' }));
+      const out = [];
+      for (const palette of ['alabaster', 'mushaf', 'oled', 'medina']) {
+        for (const scheme of ['light', 'dark']) {
+          root.dataset.palette = palette;
+          meta.content = scheme;
+          await new Promise((r) => window.requestAnimationFrame(r));
+          const cell = (level) => window.getComputedStyle(document.querySelector(`.activity-cell[data-level="${level}"]`)).backgroundColor;
+          const accent = window.getComputedStyle(document.querySelector('.activity-cell[data-level="3"]')).backgroundColor;
+          out.push({ palette, scheme, accent: hue(accent), level1: hue(cell(1)), level2: hue(cell(2)) });
+        }
+      }
+      return out;
+    });
+    for (const { palette, scheme, accent, level1, level2 } of hues) {
+      for (const [level, h] of [['1', level1], ['2', level2]]) {
+        const off = Math.abs(((h - accent + 540) % 360) - 180);
+        assert.ok(off < 30, `${palette} ${scheme} level ${level}: hue ${h.toFixed(0)} against the accent's ${accent.toFixed(0)}`);
+      }
+    }
+    await context.close();
+  });
+
+  it('opens select menus at least 220 px and as wide as the trigger, borders included', async () => {
+    const { context, page } = await openSeeded();
+    for (const name of ['Interface language', 'Accent hue']) {
+      await page.getByRole('button', { name }).click();
+      const { menu, trigger } = await page.evaluate(() => {
+        const open = document.querySelector('.sleek-select.is-open');
+        // Layout widths: the menu's pop-in scale must not count.
+        return {
+          menu: open.querySelector('.sleek-select-menu').offsetWidth,
+          trigger: open.querySelector('.sleek-select-trigger').offsetWidth,
+        };
+      });
+      assert.ok(Math.abs(menu - Math.max(220, trigger)) < 1, `${name}: menu ${menu} px for a ${trigger} px trigger`);
+      await page.keyboard.press('Escape');
+    }
+    await context.close();
+  });
+
   it('creates, switches and hold-removes accounts and saves each change', async () => {
     const { context, page } = await openSeeded();
     const saved = () => page.evaluate(() => JSON.parse(window.localStorage.getItem('miraq:accounts_v1')));
