@@ -125,6 +125,14 @@ describe('accounts view in Chromium', { skip }, () => {
     assert.equal(await page.getAttribute('html', 'lang'), 'ar');
     assert.equal(await page.evaluate(() => window.localStorage.getItem('miraq-ui-lang')), 'ar');
     await page.getByRole('button', { name: 'متابعة القراءة: Al-Baqarah (2:255)' }).waitFor();
+    // The bookmark's Latin title starts at the right edge, like the Arabic snippet under it.
+    const [title, snippet] = await page.$$eval('.accounts-bookmark-title, .accounts-bookmark-snippet', (els) =>
+      els.map((e) => {
+        const text = document.createRange();
+        text.selectNodeContents(e);
+        return text.getBoundingClientRect().right;
+      }));
+    assert.ok(Math.abs(title - snippet) < 1, `title ends at ${title}, snippet at ${snippet}`);
     await page.screenshot({ path: `${artifacts}/accounts-ar.png`, fullPage: true });
     await context.close();
   });
