@@ -6,6 +6,7 @@ import type { Plugin } from 'vite';
 
 export const bundledQuranFonts: Record<string, string> = {
   'fonts/AmiriQuran.ttf': '/usr/share/fonts/opentype/fonts-hosny-amiri/AmiriQuran.ttf',
+  'fonts/Amiri-Regular.ttf': '/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf',
 };
 
 function read(source: string): Buffer {

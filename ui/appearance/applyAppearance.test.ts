@@ -20,7 +20,7 @@ describe('applyAppearance', () => {
     );
     expect(document.querySelector('meta[name="color-scheme"]')?.getAttribute('content')).toBe('dark');
     expect([root().dataset.palette, root().dataset.accent, root().lang, root().dir]).toEqual(['oled', 'gold', 'ar', 'rtl']);
-    expect(root().style.getPropertyValue('--font-quran')).toBe("'Noto Naskh Arabic', 'Amiri Quran', serif");
+    expect(root().style.getPropertyValue('--font-quran')).toBe("'Noto Naskh Arabic', 'Amiri Quran', 'Amiri', serif");
     expect(root().style.getPropertyValue('--text-quran-size')).toBe('2.05rem');
     expect(root().style.getPropertyValue('--leading-quran')).toBe('2.2');
     expect(root().style.getPropertyValue('--text-translation-size')).toBe('1rem');

@@ -69,9 +69,13 @@ export const colorSchemes: readonly ColorScheme[] = ['light dark', 'light', 'dar
 export const palettes: readonly Palette[] = ['alabaster', 'mushaf', 'oled', 'medina'];
 export const accents: readonly Accent[] = ['emerald', 'sapphire', 'gold', 'slate'];
 
-/** `--font-quran` stack for each Arabic font choice. */
+/**
+ * `--font-quran` stack for each Arabic font choice. Amiri follows Amiri Quran everywhere: the
+ * Quran cut has no glyph for the open fathatan (U+065E) that the built-in text uses, and the
+ * engines then draw just those letters from the next family instead of a box.
+ */
 export const quranFontStacks: Readonly<Record<ArabicFont, string>> = {
-  amiri: "'Amiri Quran', 'Scheherazade New', 'Noto Naskh Arabic', serif",
-  scheherazade: "'Scheherazade New', 'Amiri Quran', 'Noto Naskh Arabic', serif",
-  naskh: "'Noto Naskh Arabic', 'Amiri Quran', serif",
+  amiri: "'Amiri Quran', 'Amiri', 'Scheherazade New', 'Noto Naskh Arabic', serif",
+  scheherazade: "'Scheherazade New', 'Amiri Quran', 'Amiri', 'Noto Naskh Arabic', serif",
+  naskh: "'Noto Naskh Arabic', 'Amiri Quran', 'Amiri', serif",
 };
