@@ -7,7 +7,8 @@ import { chapterDisplayName } from '../i18n/chapterName';
 import type { UiLanguage } from '../i18n/strings';
 import { tableFor } from '../i18n/t';
 import type { AmbientPreset } from './AmbientSoundscape';
-import { ambientChoices, rememberedVerseKey, shownVerse, translationLine, wordText } from './listeningStageModel';
+import { wordTextForScript } from '../reader/readerText';
+import { ambientChoices, rememberedVerseKey, shownVerse, translationLine } from './listeningStageModel';
 import { reciterOptions, type ReciterChoice } from './playerBarModel';
 import type { PlaybackState } from './types';
 import './ListeningStage.css';
@@ -111,7 +112,7 @@ export function ListeningStage(props: ListeningStageProps) {
                       data-active-word={isActive ? 'true' : undefined}
                       onClick={() => player.playWordClip(word.audio_url)}
                     >
-                      {wordText(word, settings.arabicScript)}{' '}
+                      {wordTextForScript(word, settings.arabicScript)}{' '}
                     </span>
                   );
                 })}

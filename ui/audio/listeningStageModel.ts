@@ -1,7 +1,6 @@
 // Which verse the listening stage shows, and the text it shows for it.
-import type { ArabicScript } from '../appearance/settings';
 import { splitTranslationText } from '../content/html';
-import type { VerseRecord, WordRecord } from '../content/types';
+import type { VerseRecord } from '../content/types';
 
 /** The ambient presets in the order of the stage's buttons, with their string keys. */
 export const ambientChoices = [
@@ -40,12 +39,6 @@ export function shownVerse(
   const found = key === null ? -1 : verses.findIndex((v) => v.verse_key === key);
   const index = found < 0 ? 0 : found;
   return { verse: verses[index] ?? null, next: verses[index + 1] ?? null };
-}
-
-/** A word's text in the chosen script, falling back to what the record has. */
-export function wordText(word: WordRecord, script: ArabicScript | string): string {
-  const candidates = script === 'indopak' ? [word.text_indopak, word.text_uthmani, word.text] : [word.text_uthmani, word.text];
-  return candidates.find((text) => text) ?? '';
 }
 
 /** The verse's first translation as one running plain text, or null when it has none. */
