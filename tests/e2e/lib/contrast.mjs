@@ -1,6 +1,7 @@
 // Text contrast inside a page: every visible element with its own text under `rootSelector`
 // whose colour against the background it sits on falls below WCAG's 4.5:1 (3:1 for large text).
-// Run in the page: `await page.evaluate(lowContrastTexts, '.home-view')`.
+// Run in the page: `await page.evaluate(lowContrastTexts, '.home-view')`, or through
+// `lowContrastUnderEveryPalette(page, '.home-view')` for all eight colour settings.
 
 /** Answers one line per failing element: ratio, element and the start of its text. */
 export function lowContrastTexts(rootSelector) {
@@ -53,6 +54,24 @@ export function lowContrastTexts(rootSelector) {
     if (ratio < (large ? 3 : 4.5)) {
       const name = `${el.tagName.toLowerCase()}${[...el.classList].map((c) => `.${c}`).join('')}`;
       failures.push(`${ratio.toFixed(2)} ${name} "${el.textContent.trim().slice(0, 30)}"`);
+    }
+  }
+  return failures;
+}
+
+/** `lowContrastTexts` under each palette in light and dark mode, set as the boot script sets them. */
+export async function lowContrastUnderEveryPalette(page, rootSelector) {
+  const failures = [];
+  for (const palette of ['alabaster', 'mushaf', 'oled', 'medina']) {
+    for (const scheme of ['light', 'dark']) {
+      await page.evaluate(([p, c]) => {
+        document.documentElement.dataset.palette = p;
+        let meta = document.querySelector('meta[name="color-scheme"]');
+        if (!meta) meta = document.head.appendChild(Object.assign(document.createElement('meta'), { name: 'color-scheme' }));
+        meta.content = c;
+      }, [palette, scheme]);
+      await page.waitForTimeout(300); // button colours ease over 0.15 s
+      for (const line of await page.evaluate(lowContrastTexts, rootSelector)) failures.push(`${palette} ${scheme}: ${line}`);
     }
   }
   return failures;

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { hasChromium, launchChromium } from '../lib/chromium.mjs';
+import { lowContrastUnderEveryPalette } from '../lib/contrast.mjs';
 import { startStaticServer } from '../lib/static-server.mjs';
 
 const repo = fileURLToPath(new URL('../../../', import.meta.url));
@@ -178,6 +179,12 @@ describe('accounts view in Chromium', { skip }, () => {
         assert.ok(off < 30, `${palette} ${scheme} level ${level}: hue ${h.toFixed(0)} against the accent's ${accent.toFixed(0)}`);
       }
     }
+    await context.close();
+  });
+
+  it('keeps its text readable under every palette, light and dark', async () => {
+    const { context, page } = await openSeeded();
+    assert.deepEqual(await lowContrastUnderEveryPalette(page, '.accounts-view'), []);
     await context.close();
   });
 

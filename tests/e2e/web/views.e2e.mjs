@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { cpSync, existsSync, mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { hasChromium, launchChromium } from '../lib/chromium.mjs';
-import { lowContrastTexts } from '../lib/contrast.mjs';
+import { lowContrastUnderEveryPalette } from '../lib/contrast.mjs';
 import { startStaticServer } from '../lib/static-server.mjs';
 import { startFakeService } from '../../fake-service/server.mjs';
 
@@ -137,23 +137,6 @@ describe('views in Chromium', { skip: ready ? false : 'needs /usr/bin/chromium a
   }
 
   // Colours depend on the palette and the mode only, so English suffices.
-  async function lowContrastUnderEveryPalette(page, rootSelector) {
-    const failures = [];
-    for (const palette of ['alabaster', 'mushaf', 'oled', 'medina']) {
-      for (const scheme of ['light', 'dark']) {
-        await page.evaluate(([p, c]) => {
-          document.documentElement.dataset.palette = p;
-          let meta = document.querySelector('meta[name="color-scheme"]');
-          if (!meta) meta = document.head.appendChild(Object.assign(document.createElement('meta'), { name: 'color-scheme' }));
-          meta.content = c;
-        }, [palette, scheme]);
-        await page.waitForTimeout(300); // button colours ease over 0.15 s
-        for (const line of await page.evaluate(lowContrastTexts, rootSelector)) failures.push(`${palette} ${scheme}: ${line}`);
-      }
-    }
-    return failures;
-  }
-
   it('home dashboard text stays readable under every palette, light and dark', async () => {
     const { context, page } = await open('home', 'en', '&offline=1');
     await page.waitForSelector('[data-panel="bookmarks"] .home-bookmark');
