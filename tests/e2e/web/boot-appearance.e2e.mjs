@@ -92,8 +92,12 @@ describe('boot script', { skip }, () => {
     );
     // CanvasText is light only under a dark colour scheme.
     assert.equal(early.canvasText, 'rgb(255, 255, 255)');
-    const [r, g, b] = late.match(/\d+(\.\d+)?/g).map(Number);
-    assert.ok(r + g + b < 40, `OLED night background expected, got ${late}`);
+    // The engine reports the colour as written (oklch) or as rgb; either way it is near black.
+    const oklch = /^oklch\(([\d.]+)/.exec(late);
+    const nearBlack = oklch
+      ? Number(oklch[1]) < 0.12
+      : late.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number).reduce((a, c) => a + c, 0) < 40;
+    assert.ok(nearBlack, `OLED night background expected, got ${late}`);
   });
 
   it('keeps the written defaults on a first start and ignores an unknown colour scheme', async () => {
