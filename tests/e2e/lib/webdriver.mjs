@@ -186,6 +186,11 @@ export class AppSession {
     }
   }
 
+  /** Sets WebDriver timeouts in ms ({ pageLoad, script, implicit }). */
+  setTimeouts(timeouts) {
+    return this.cmd('POST', '/timeouts', timeouts);
+  }
+
   navigate(url) {
     return this.cmd('POST', '/url', { url });
   }

@@ -4,7 +4,8 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { copyFileSync, mkdirSync } from 'node:fs';
+import { copyFileSync, mkdirSync, writeFileSync } from 'node:fs';
+import { pathToFileURL } from 'node:url';
 import { join } from 'node:path';
 import { acquireDisplay, assertRunnable, freshHome, noDisplayReason, repoRoot, startApp } from '../lib/webdriver.mjs';
 
@@ -135,6 +136,20 @@ describe('main window', { skip: display ? false : noDisplayReason }, () => {
     assert.match(props, /program specified minimum size: 380 by 600/);
     // The icon comes from the site's own touch icon or favicon.
     assert.match(props, /_NET_WM_ICON\(CARDINAL\) =/);
+  });
+
+  it('does not let a local file replace the app (as a dropped file would)', async () => {
+    const file = join(home.root, 'dropped.html');
+    writeFileSync(file, '<!doctype html><p>dropped</p>');
+    // The refused load never finishes, so the driver's wait is cut short.
+    await app.setTimeouts({ pageLoad: 1500 });
+    try {
+      await app.navigate(pathToFileURL(file).href).catch(() => {});
+    } finally {
+      await app.setTimeouts({ pageLoad: 300_000 });
+    }
+    assert.equal(await app.url(), 'miraq://localhost/index.html');
+    assert.equal(await app.execute('return typeof window.miraqNative'), 'object');
   });
 
   it('keeps the bridge from a page of another origin and from frames', async () => {

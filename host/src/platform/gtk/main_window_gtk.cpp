@@ -34,6 +34,20 @@ gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
   return TRUE;
 }
 
+// A file dropped onto the window would otherwise replace the app with that file.
+gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer /*data*/) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri != nullptr && g_str_has_prefix(uri, "file:") != FALSE) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 // WebKitGTK has no zoom shortcuts of its own today; these guards keep it that way.
 gboolean on_scroll_event(GtkWidget* /*widget*/, GdkEventScroll* event, gpointer /*data*/) {
   return (event->state & GDK_CONTROL_MASK) != 0 ? TRUE : FALSE;
@@ -152,6 +166,7 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
                      view);
   }
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   const std::string title(context.window.title);
