@@ -1,22 +1,21 @@
 // What the journey suites share: the fake content service on a fixed port, the site built
-// against it (build/e2e-site, so build/site keeps the real origins), and screenshots.
+// against it (build/e2e/site, so build/site keeps the real origins), and screenshots.
 import { spawnSync } from 'node:child_process';
-import { createHash } from 'node:crypto';
-import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startFakeService } from '../../fake-service/server.mjs';
 
 export const repo = fileURLToPath(new URL('../../../', import.meta.url));
 export const artifacts = join(repo, 'test-artifacts');
-export const e2eSite = join(repo, 'build/e2e-site');
 /**
- * The fake's port is compiled into the e2e site, so it is fixed for a checkout: taken from the
- * checkout's path (two checkouts on one machine do not collide), or MIRAQ_E2E_FAKE_PORT.
+ * The build against the fake, shared with tools/build-e2e-app.sh (same folders, port and
+ * origins): build/e2e/site and the app in build/e2e. The fake's port is compiled in, so it is
+ * fixed: MIRAQ_E2E_FAKE_PORT, 47873 unless set.
  */
-export const FAKE_PORT =
-  Number(process.env.MIRAQ_E2E_FAKE_PORT) ||
-  20000 + (createHash('sha256').update(repo).digest().readUInt32BE(0) % 20000);
+export const e2eBuild = join(repo, 'build/e2e');
+export const e2eSite = join(e2eBuild, 'site');
+export const FAKE_PORT = Number(process.env.MIRAQ_E2E_FAKE_PORT ?? 47873);
 export const FAKE_ORIGIN = `http://127.0.0.1:${FAKE_PORT}`;
 
 /** Every outside origin of the e2e build points at the fake, web fonts included. */
@@ -24,11 +23,9 @@ export const fakeOriginsEnv = {
   MIRAQ_QURAN_API_BASE: `${FAKE_ORIGIN}/api/v4`,
   MIRAQ_WORD_AUDIO_BASE: FAKE_ORIGIN,
   MIRAQ_MUSHAF_FONT_BASE: FAKE_ORIGIN,
+  MIRAQ_AUDIO_CDN_DOMAIN: FAKE_ORIGIN,
   MIRAQ_WEB_FONT_CSS_HOST: FAKE_ORIGIN,
   MIRAQ_WEB_FONT_FILE_HOST: FAKE_ORIGIN,
-  // Only the host's page policy reads these two; the fake serves audio from its own origin.
-  MIRAQ_AUDIO_CDN_DOMAIN: FAKE_ORIGIN,
-  MIRAQ_CONTENT_CDN_DOMAIN: FAKE_ORIGIN,
 };
 
 const mtime = (p) => (existsSync(p) ? statSync(p).mtimeMs : 0);
@@ -40,7 +37,7 @@ export function journeySkipReason() {
   return false;
 }
 
-/** Builds build/e2e-site against the fake unless it is newer than the normal build. */
+/** Builds build/e2e/site against the fake unless it is newer than the normal build. */
 export function ensureE2eSite() {
   const stamp = join(e2eSite, '.fake-origins.json');
   const wanted = JSON.stringify(fakeOriginsEnv);
@@ -57,11 +54,28 @@ export function ensureE2eSite() {
   return e2eSite;
 }
 
-export function startJourneyFake(options = {}) {
-  return startFakeService({ port: FAKE_PORT, ...options });
+/** The fake on its fixed port; another run holding the port is waited for, not fought. */
+export async function startJourneyFake(options = {}) {
+  const end = Date.now() + 180_000;
+  for (;;) {
+    try {
+      return await startFakeService({ port: FAKE_PORT, ...options });
+    } catch (error) {
+      if (error?.code !== 'EADDRINUSE' || Date.now() > end) throw error;
+      await new Promise((r) => setTimeout(r, 1000));
+    }
+  }
 }
 
 export function artifactPath(name) {
   mkdirSync(artifacts, { recursive: true });
   return join(artifacts, `${name}.png`);
+}
+
+/** With MIRAQ_UPDATE_SCREENSHOTS=1, a journey's picture also becomes the README's docs/screenshots/<name>.png. */
+export function publishScreenshot(artifact, name) {
+  if (process.env.MIRAQ_UPDATE_SCREENSHOTS !== '1') return;
+  const dir = join(repo, 'docs/screenshots');
+  mkdirSync(dir, { recursive: true });
+  copyFileSync(artifact, join(dir, `${name}.png`));
 }

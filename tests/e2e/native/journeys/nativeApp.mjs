@@ -1,14 +1,13 @@
 // The native window of the journeys: the app built against the fake content service
-// (build/e2e-host, packing build/e2e-site, with the fake's origins in its page policy), driven
+// (build/e2e, packing build/e2e/site, with the fake's origins in its page policy), driven
 // through WebKitWebDriver under Xvfb, with small helpers for what a user does.
 import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { ensureE2eSite, fakeOriginsEnv, repo, startJourneyFake } from '../../lib/journeys.mjs';
+import { e2eBuild, ensureE2eSite, fakeOriginsEnv, repo, startJourneyFake } from '../../lib/journeys.mjs';
 import { acquireDisplay, assertRunnable, freshHome, startApp } from '../../lib/webdriver.mjs';
 
-const hostDir = join(repo, 'build/e2e-host');
-export const e2eBinary = join(hostDir, 'host/miraq-app');
+export const e2eBinary = join(e2eBuild, 'host/miraq-app');
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -20,10 +19,10 @@ export function ensureE2eApp() {
     const r = spawnSync('cmake', args, { cwd: repo, env, encoding: 'utf8' });
     if (r.status !== 0) throw new Error(`cmake ${args.join(' ')} failed:\n${r.stdout}\n${r.stderr}`);
   };
-  if (!existsSync(join(hostDir, 'build.ninja'))) {
-    run(['-S', '.', '-B', hostDir, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=RelWithDebInfo', `-DMIRAQ_SITE_DIR=${site}`]);
+  if (!existsSync(join(e2eBuild, 'build.ninja'))) {
+    run(['-S', '.', '-B', e2eBuild, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=RelWithDebInfo', `-DMIRAQ_SITE_DIR=${site}`]);
   }
-  run(['--build', hostDir, '--target', 'miraq-app']);
+  run(['--build', e2eBuild, '--target', 'miraq-app']);
   return e2eBinary;
 }
 

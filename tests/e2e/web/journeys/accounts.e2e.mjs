@@ -51,7 +51,7 @@ describe('journey 6: accounts and backups (web page)', { skip }, () => {
     await page.getByRole('button', { name: 'OLED Night' }).click();
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => document.documentElement.dataset.palette === 'oled');
-    await shot(page, 'journey6-second-account-dark', { fullPage: true });
+    await shot(page, 'journey6-second-account-dark', { readme: 'dark-palette' });
 
     const doc = await storedAccounts(page);
     assert.deepEqual(doc.profiles.map((p) => p.name), ['Default Reader', 'Second Reader']);

@@ -73,7 +73,7 @@ describe('journey 5: devotions (web page)', { skip }, () => {
     const config = activeProfile(await storedAccounts(page)).prayerConfig;
     assert.equal(config.madhab, 'hanafi', JSON.stringify(config));
     assert.match(JSON.stringify(config), /London/);
-    await shot(page, 'journey5-prayer-london', { fullPage: true });
+    await shot(page, 'journey5-prayer-london', { fullPage: true, readme: 'prayer' });
   });
 
   it('fires a reminder set for the next minute once', async () => {

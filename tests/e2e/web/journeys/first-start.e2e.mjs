@@ -37,7 +37,7 @@ describe('journey 1: first start, Arabic, restart (web page)', { skip }, () => {
     const doc = await storedAccounts(page);
     assert.deepEqual(doc.profiles.map((p) => p.name), ['Default Reader']);
     assert.equal(doc.activeProfileId, doc.profiles[0].id);
-    await shot(page, 'journey1-home-en', { fullPage: true });
+    await shot(page, 'journey1-home-en', { fullPage: true, readme: 'home' });
   });
 
   it('switches the whole interface to Arabic, right to left', async () => {
@@ -64,7 +64,7 @@ describe('journey 1: first start, Arabic, restart (web page)', { skip }, () => {
       const b = document.querySelector('nav .shell-nav-pill')?.getBoundingClientRect();
       return a && b && Math.abs(a.left - b.left) < 3 && Math.abs(a.width - b.width) < 3;
     });
-    await shot(page, 'journey1-home-ar', { fullPage: true });
+    await shot(page, 'journey1-home-ar', { fullPage: true, readme: 'home-arabic' });
   });
 
   it('paints right to left on the next start before the app script has run', async () => {

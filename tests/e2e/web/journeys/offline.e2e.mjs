@@ -91,6 +91,13 @@ describe('journey 4: offline (web page)', { skip }, () => {
     assert.match(arabic, /[\u0600-\u06ff]{3}/);
     assert.doesNotMatch(await page.locator('main').textContent(), /Unable to load surah/);
 
+    // Without the page fonts (never fetched online) the Mushaf Flow sets the built-in text.
+    const modes = page.getByRole('group', { name: 'Reading mode' });
+    await modes.getByRole('button', { name: 'Mushaf Flow' }).click();
+    await page.locator('.mushaf-folio.is-text').first().waitFor();
+    await shot(page, 'journey4-mushaf-flow-offline', { readme: 'reader-mushaf' });
+    await modes.getByRole('button', { name: 'Study' }).click();
+
     await page.locator('[id="verse-2:2"]').getByRole('button', { name: 'Tafsir & note' }).click();
     await page.getByRole('dialog').getByText('Tafsir could not be loaded while offline.').waitFor();
     await shot(page, 'journey4-tafsir-offline');

@@ -1,7 +1,7 @@
 // The web page of the journeys: one Chromium per suite, the e2e site served as a web host
 // serves it, and the fake content service; only 127.0.0.1 is reachable.
 import { launchChromium } from '../../lib/chromium.mjs';
-import { artifactPath, ensureE2eSite, startJourneyFake } from '../../lib/journeys.mjs';
+import { artifactPath, ensureE2eSite, publishScreenshot, startJourneyFake } from '../../lib/journeys.mjs';
 import { startWebServer } from '../../../../tools/serve-web/serve.mjs';
 
 /** Makkah's zone at 15:00 on 1 January 2025: Asr (15:29) is the next prayer. */
@@ -48,8 +48,11 @@ export async function openApp(page, url) {
   return page;
 }
 
-export function shot(page, name, options = {}) {
-  return page.screenshot({ path: artifactPath(name), animations: 'disabled', ...options });
+/** Saves test-artifacts/<name>.png; `readme` names the README picture it may refresh. */
+export async function shot(page, name, { readme, ...options } = {}) {
+  const path = artifactPath(name);
+  await page.screenshot({ path, animations: 'disabled', ...options });
+  if (readme) publishScreenshot(path, readme);
 }
 
 /** The stored accounts document (the web runtime's mirror). */
