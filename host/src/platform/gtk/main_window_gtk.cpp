@@ -167,6 +167,7 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
   }
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  save_page_downloads(web_context.get(), &state);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   const std::string title(context.window.title);

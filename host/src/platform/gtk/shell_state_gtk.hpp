@@ -25,4 +25,7 @@ void on_asset_request(WebKitURISchemeRequest* request, gpointer state);
 // Checks and routes one command (the bridge scheme).
 void on_bridge_request(WebKitURISchemeRequest* request, gpointer state);
 
+// Saves files the page downloads (backups) into the user's download folder.
+void save_page_downloads(WebKitWebContext* context, ShellState* state);
+
 }  // namespace miraq::gtk
