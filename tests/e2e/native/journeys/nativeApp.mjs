@@ -72,19 +72,19 @@ export class NativeUi {
   }
 
   /** The first element matching `css` whose accessible name or text is `name` (string or RegExp). */
-  async find(css, name, { timeoutMs = 15_000 } = {}) {
+  async find(css, name, { timeoutMs = 15_000, visibleOnly = true } = {}) {
     const end = Date.now() + timeoutMs;
     const pattern = name instanceof RegExp ? { source: name.source, flags: name.flags } : null;
     for (;;) {
       const el = await this.app
         .execute(
-          `const [css, text, pattern] = arguments;
+          `const [css, text, pattern, visibleOnly] = arguments;
            const re = pattern ? new RegExp(pattern.source, pattern.flags) : null;
            const nameOf = (e) => (e.getAttribute('aria-label') ?? e.textContent ?? '').replace(/\\s+/g, ' ').trim();
-           const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+           const shown = (e) => !visibleOnly || (e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden');
            return [...document.querySelectorAll(css)].find((e) => shown(e) &&
              ((text === null && !re) || (re ? re.test(nameOf(e)) : nameOf(e) === text))) ?? null;`,
-          [css, pattern ? null : name ?? null, pattern],
+          [css, pattern ? null : name ?? null, pattern, visibleOnly],
         )
         .catch(() => null);
       if (el && el[ELEMENT]) return el[ELEMENT];
