@@ -93,3 +93,21 @@ export function withOfflineItem(
   const rest = items.filter((item) => item.key !== meta.key);
   return [...rest, meta].sort((a, b) => a.chapterId - b.chapterId);
 }
+
+/**
+ * The reciters to offer. Without the catalogue (a first start offline) the saved bundles still
+ * name their reciters, and the selected one is always there, so the selects are never blank.
+ */
+export function reciterChoices<R extends { id: number; name: string }>(
+  catalogue: readonly R[],
+  offlineItems: readonly OfflineSurahMeta[],
+  selectedReciterId: number,
+): (R | { id: number; name: string })[] {
+  if (catalogue.length > 0) return [...catalogue];
+  const known = new Map<number, string>();
+  for (const item of offlineItems) {
+    if (!known.has(item.reciterId)) known.set(item.reciterId, item.reciterName || `Reciter ${item.reciterId}`);
+  }
+  if (!known.has(selectedReciterId)) known.set(selectedReciterId, `Reciter ${selectedReciterId}`);
+  return [...known].map(([id, name]) => ({ id, name }));
+}

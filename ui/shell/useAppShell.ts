@@ -14,6 +14,7 @@ import {
   initialChapterId,
   offlineAvailability,
   readableTextIds,
+  reciterChoices,
   shouldShowPlayerBar,
   type ViewId,
 } from './shellState';
@@ -33,7 +34,7 @@ export function useAppShell(services: ShellServices) {
   const [view, setView] = useState<ViewId>('home');
   const [currentChapterId, setCurrentChapterId] = useState(1);
   const [surahs, setSurahs] = useState<ChapterRecord[]>([]);
-  const [reciters, setReciters] = useState<ReciterLike[]>([]);
+  const [catalogueReciters, setReciters] = useState<ReciterLike[]>([]);
   const [translationsCatalog, setTranslationsCatalog] = useState<TranslationResource[]>([]);
   const [tafsirs, setTafsirs] = useState<unknown[]>([]);
   const [offlineItems, setOfflineItems] = useState<OfflineSurahMeta[]>([]);
@@ -60,6 +61,10 @@ export function useAppShell(services: ShellServices) {
   const settings: SettingsRecord | null = activeProfile?.settings ?? null;
   const uiLanguage: UiLanguage = settings?.uiLanguage === 'ar' ? 'ar' : 'en';
   const strings = tableFor(uiLanguage);
+  const reciters = useMemo(
+    () => reciterChoices(catalogueReciters, offlineItems, settings?.selectedReciterId ?? 7),
+    [catalogueReciters, offlineItems, settings?.selectedReciterId],
+  );
 
   // Values read by callbacks that outlive a render.
   const latest = useRef({ surahs, reciters, offlineItems, settings, strings, currentChapterId });
