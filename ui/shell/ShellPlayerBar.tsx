@@ -1,5 +1,6 @@
 import { PlayerBar } from '../audio/PlayerBar';
 import type { AppShellModel } from './useAppShell';
+import { isRecitationSaved } from './shellState';
 
 /** The persistent player bar, fed from the shell. */
 export function ShellPlayerBar({ shell }: { shell: AppShellModel }) {
@@ -13,7 +14,7 @@ export function ShellPlayerBar({ shell }: { shell: AppShellModel }) {
       playback={shell.playback}
       isOnline={isOnline}
       downloadedReciterIds={shell.downloadedReciterIds}
-      isOfflineDownloaded={availability.hasAudioForReciter || (!isOnline && availability.hasAnyAudio)}
+      isOfflineDownloaded={isRecitationSaved(availability, isOnline)}
       isDownloadingOffline={shell.isDownloadingOffline}
       player={shell.services.player}
       onTogglePlaySurah={() => shell.togglePlayback()}

@@ -3,6 +3,7 @@ import type { TafsirResource, VerseRecord } from '../content/types';
 import { ReaderView } from '../reader/ReaderView';
 import { TafsirDialog } from '../reader/TafsirDialog';
 import type { AppShellModel } from './useAppShell';
+import { isRecitationSaved } from './shellState';
 
 /** The reader wired to the shell's chapter, profile and player. */
 export function ShellReader({ shell }: { shell: AppShellModel }) {
@@ -20,7 +21,7 @@ export function ShellReader({ shell }: { shell: AppShellModel }) {
       bookmarks={profile.bookmarks}
       notes={profile.notes}
       isPlayingCurrentChapter={playback.isPlaying && playback.chapterId === shell.currentChapterId}
-      isOfflineDownloaded={shell.availability.isSavedForReader}
+      isOfflineDownloaded={isRecitationSaved(shell.availability, shell.isOnline)}
       isDownloadingOffline={shell.isDownloadingOffline}
       player={shell.services.player}
       onChangeMode={(readerMode) => {

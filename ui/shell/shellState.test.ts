@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { OfflineSurahMeta } from '../storage/types';
-import { offlineAvailability, readableTextIds, reciterChoices } from './shellState';
+import { isRecitationSaved, offlineAvailability, readableTextIds, reciterChoices } from './shellState';
 
 const saved = (reciterId: number, chapterId: number, reciterName = ''): OfflineSurahMeta => ({
   key: `${reciterId}_${chapterId}`,
@@ -42,5 +42,14 @@ describe('shell rules', () => {
       isSavedForReader: true,
     });
     expect(offlineAvailability(2, undefined, [2], [saved(7, 2)]).hasAudioForReciter).toBe(true);
+  });
+
+  it('shows a recitation as saved only when its audio is, the built-in text aside', () => {
+    const textOnly = offlineAvailability(2, 7, [2], []);
+    expect(isRecitationSaved(textOnly, true)).toBe(false);
+    const otherReciter = offlineAvailability(2, 7, [2], [saved(97, 2)]);
+    expect(isRecitationSaved(otherReciter, true)).toBe(false);
+    expect(isRecitationSaved(otherReciter, false)).toBe(true);
+    expect(isRecitationSaved(offlineAvailability(2, 7, [], [saved(7, 2)]), true)).toBe(true);
   });
 });

@@ -111,3 +111,13 @@ export function reciterChoices<R extends { id: number; name: string }>(
   if (!known.has(selectedReciterId)) known.set(selectedReciterId, `Reciter ${selectedReciterId}`);
   return [...known].map(([id, name]) => ({ id, name }));
 }
+
+/**
+ * Whether the save buttons show "Saved offline": the recitation of the selected reciter is in
+ * the vault, or, while offline, any recitation of the chapter is. The text alone does not count
+ * for the buttons: it ships with the app, so every chapter would read as saved and the buttons
+ * could never offer to save the recitation.
+ */
+export function isRecitationSaved(availability: OfflineAvailability, isOnline: boolean): boolean {
+  return availability.hasAudioForReciter || (!isOnline && availability.hasAnyAudio);
+}
