@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { performance } from 'node:perf_hooks';
 import { acquireDisplay, appBinary, freshHome, repoRoot, startApp } from '../tests/e2e/lib/webdriver.mjs';
+import { report } from './lib/report.mjs';
 
 const emptyPageBinary = join(repoRoot, 'build/host/miraq-bench-empty-page');
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -32,6 +33,7 @@ async function roundTrips(app) {
   const bridge = median(r.value.bridge);
   const asset = median(r.value.fetch);
   console.log(`bridge round trip (load_app_json): ${fmt(bridge)}; same-page fetch of an embedded asset: ${fmt(asset)}; ratio ${(bridge / asset).toFixed(2)}x (target <= 2x)`);
+  report({ name: 'bridge round trip (load_app_json)', value: bridge, unit: 'ms', baseline: { label: 'fetch of an embedded asset', value: asset }, target: '<= 2x', met: bridge / asset <= 2 });
 }
 
 async function bigAudio(app, file, size) {
@@ -56,6 +58,7 @@ async function bigAudio(app, file, size) {
   const page = median(r.value);
   const alone = median(host);
   console.log(`read_offline_audio 50 MB into an ArrayBuffer: ${fmt(page)}; reading the file alone: ${fmt(alone)}; ratio ${(page / alone).toFixed(1)}x`);
+  report({ name: 'read_offline_audio 50 MB into the page', value: page, unit: 'ms', baseline: { label: 'reading the file alone', value: alone }, note: 'no target set; the bytes cross two processes' });
 }
 
 async function firstPaint(display, binary) {
@@ -102,6 +105,7 @@ try {
   const full = await firstPaint(display.display, appBinary);
   const empty = await firstPaint(display.display, emptyPageBinary);
   console.log(`process start to first paint: front end ${fmt(full)}; one-line page ${fmt(empty)}; ratio ${(full / empty).toFixed(2)}x`);
+  report({ name: 'process start to first paint', value: full, unit: 'ms', baseline: { label: 'one-line page', value: empty }, note: 'no target set' });
 } finally {
   await display.stop();
 }

@@ -124,6 +124,19 @@ void report(const char* what, double command_ms, double baseline_ms, double targ
     std::printf(" (target <= %.1fx)%s", target, ratio <= target ? "" : "  OVER TARGET");
   }
   std::printf("\n");
+  // The line bench/run.sh gathers into its closing table (bench/lib/report.mjs).
+  char target_text[32] = "";
+  if (target > 0) std::snprintf(target_text, sizeof target_text, "<= %.1fx", target);
+  const Json line = {
+      {"name", what},
+      {"value", command_ms},
+      {"unit", "ms"},
+      {"baseline", {{"label", "the same work without the command"}, {"value", baseline_ms}}},
+      {"ratio", ratio},
+      {"target", target_text},
+      {"met", target > 0 ? Json(ratio <= target) : Json(nullptr)},
+      {"note", target > 0 ? "" : "no target set"}};
+  std::printf("BENCH %s\n", line.dump().c_str());
 }
 
 }  // namespace

@@ -4,29 +4,14 @@
 // from what was on disk when it died.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync, readdirSync, readlinkSync, realpathSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { acquireDisplay, appBinary, assertRunnable, freshHome, noDisplayReason, startApp } from '../lib/webdriver.mjs';
+import { acquireDisplay, assertRunnable, freshHome, noDisplayReason, startApp } from '../lib/webdriver.mjs';
+import { appPid } from '../lib/process.mjs';
 
 const display = await acquireDisplay();
 const kills = Number(process.env.MIRAQ_SIGKILL_ROUNDS ?? 50);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-/** The app's own process: our binary, running on this test's data folder. */
-function appPid(dataHome) {
-  const binary = realpathSync(appBinary);
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (readlinkSync(`/proc/${entry}/exe`) !== binary) continue;
-      const env = readFileSync(`/proc/${entry}/environ`, 'latin1').split('\0');
-      if (env.includes(`XDG_DATA_HOME=${dataHome}`)) return Number(entry);
-    } catch {
-      // gone meanwhile, or not ours to read
-    }
-  }
-  return null;
-}
 
 /** The accounts document of a stored text; fails the test when it is not one whole document. */
 function documentOf(text, where) {

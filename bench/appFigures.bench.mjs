@@ -1,0 +1,230 @@
+// Figures of the running app, each against a baseline in the same run:
+// - the host process's resident memory at rest, and its growth while read_offline_audio answers
+//   a 50 MB file (target: growth under 3x the file);
+// - get_offline_surah of chapter 2 with every word, through the bridge into the page, against
+//   the page parsing the same texts itself;
+// - process start to the reader's first verse row, against start to first paint of a one-line page;
+// - ten chapters downloaded one after another by download_surah_offline, against curl fetching
+//   the same ten files from the same loopback server.
+import { execFile, execFileSync } from 'node:child_process';
+import { promisify } from 'node:util';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { performance } from 'node:perf_hooks';
+import { gunzipSync } from 'node:zlib';
+import { acquireDisplay, appBinary, freshHome, repoRoot, startApp } from '../tests/e2e/lib/webdriver.mjs';
+import { appPid, memoryOf } from '../tests/e2e/lib/process.mjs';
+import { report } from './lib/report.mjs';
+
+const MB = 1024 * 1024;
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** A bundle folder written as the host writes one. */
+function plantBundle(dataHome, chapterId, versesJson, audioDataJson, audio) {
+  const dir = join(dataHome, 'com.miraq.quran/offline', `7_${chapterId}`);
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, 'verses.json'), versesJson);
+  writeFileSync(join(dir, 'audio_data.json'), audioDataJson);
+  writeFileSync(join(dir, 'audio.mp3'), audio);
+  const meta = {
+    key: `7_${chapterId}`, reciterId: 7, reciterName: 'Bench Reciter', chapterId, surahName: `Chapter ${chapterId}`,
+    surahArabic: 'x', versesCount: JSON.parse(versesJson).length, audioSizeBytes: audio.length, downloadedAt: '1700000000',
+  };
+  writeFileSync(join(dir, 'meta.json'), JSON.stringify(meta, null, 2));
+}
+
+/** Chapter 2 as the reader saves it: every verse with its words, and timings for every word. */
+function chapterTwo() {
+  const all = JSON.parse(gunzipSync(readFileSync(join(repoRoot, 'ui/data/quran-full.json.gz'))));
+  const verses = all['2'];
+  let t = 0;
+  const timestamps = verses.map((v) => {
+    const from = t;
+    const segments = v.words.map((w) => [w.position, t, (t += 450)]);
+    return { verse_key: v.verse_key, timestamp_from: from, timestamp_to: t, segments };
+  });
+  return { versesJson: JSON.stringify(verses), audioDataJson: JSON.stringify({ audio_url: 'https://x.invalid/2.mp3', file_size: 1, timestamps }) };
+}
+
+async function memory(app, home, size) {
+  const pid = appPid(home.dataHome);
+  if (!pid) throw new Error('app process not found');
+  await sleep(1500);
+  const idle = memoryOf(pid).rss;
+  let growth = 0;
+  for (let k = 0; k < 3; k++) {
+    writeFileSync(`/proc/${pid}/clear_refs`, '5'); // peak := current
+    const before = memoryOf(pid).rss;
+    const r = await app.evaluate(`async () => (await window.miraqNative.invoke('read_offline_audio', { reciterId: 7, chapterId: 1 })).byteLength`);
+    if (!r.ok || r.value !== size) throw new Error(`read failed: ${JSON.stringify(r)}`);
+    growth = Math.max(growth, memoryOf(pid).peak - before);
+    await sleep(300);
+  }
+  report({ name: 'host memory at rest', value: idle / MB, unit: 'MB', note: 'resident set of the host process, page loaded; no target set' });
+  report({
+    name: 'host memory growth, 50 MB read_offline_audio',
+    value: growth / MB,
+    unit: 'MB',
+    baseline: { label: 'the file', value: size / MB },
+    target: '< 3x the file',
+    met: growth < 3 * size,
+  });
+}
+
+async function offlineSurah(app) {
+  const r = await app.evaluate(`async () => {
+    const times = { bridge: [], parse: [] };
+    let texts = null;
+    for (let k = 0; k < 7; k++) {
+      let t = performance.now();
+      const bundle = await window.miraqNative.invoke('get_offline_surah', { reciterId: 7, chapterId: 2 });
+      times.bridge.push(performance.now() - t);
+      if (bundle.verses.length !== 286) throw 'wrong bundle';
+      texts ??= [JSON.stringify(bundle.verses), JSON.stringify(bundle.audioData)];
+      t = performance.now();
+      const parsed = texts.map((x) => JSON.parse(x));
+      times.parse.push(performance.now() - t);
+      if (parsed[0].length !== 286) throw 'wrong parse';
+    }
+    return { ...times, bytes: texts[0].length + texts[1].length };
+  }`);
+  if (!r.ok) throw new Error(r.error);
+  const bridge = median(r.value.bridge);
+  const parse = median(r.value.parse);
+  report({
+    name: `get_offline_surah, chapter 2 with words (${(r.value.bytes / MB).toFixed(1)} MB)`,
+    value: bridge,
+    unit: 'ms',
+    baseline: { label: 'the page parsing the same texts', value: parse },
+    target: '< 100 ms',
+    met: bridge < 100,
+    note: 'the host reads and parses, the page parses again; ratio shown for information',
+  });
+}
+
+async function download(app, home) {
+  const size = 4 * MB;
+  const body = Buffer.alloc(size, 0x33);
+  const server = createServer((req, res) => {
+    res.writeHead(200, { 'Content-Type': 'audio/mpeg', 'Content-Length': size });
+    res.end(body);
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const chapters = Array.from({ length: 10 }, (_, i) => 100 + i);
+  try {
+    const host = [];
+    const curl = [];
+    const scratch = mkdtempSync(join(tmpdir(), 'miraq-bench-curl-'));
+    for (let k = 0; k < 3; k++) {
+      const r = await app.evaluate(
+        `async (base, chapters) => {
+          const t = performance.now();
+          for (const chapterId of chapters) {
+            await window.miraqNative.invoke('download_surah_offline', { payload: {
+              reciterId: 9, reciterName: 'R', chapterId, surahName: 'S', surahArabic: 'A', versesCount: 1,
+              versesJson: '[]', audioDataJson: '{}', audioUrl: base + '/' + chapterId + '.mp3' } });
+          }
+          return performance.now() - t;
+        }`,
+        [base, chapters],
+      );
+      if (!r.ok) throw new Error(r.error);
+      host.push(r.value);
+      const args = ['-s', '--fail', '--noproxy', '*'];
+      for (const c of chapters) args.push(`${base}/${c}.mp3`, '-o', join(scratch, `${c}.mp3`));
+      // Not execFileSync: the server answering curl runs in this process.
+      const t = performance.now();
+      await promisify(execFile)('curl', args);
+      curl.push(performance.now() - t);
+    }
+    rmSync(scratch, { recursive: true, force: true });
+    const saved = join(home.dataHome, 'com.miraq.quran/offline/9_109/audio.mp3');
+    if (!existsSync(saved) || readFileSync(saved).length !== size) throw new Error('download not saved');
+    const h = median(host);
+    const c = median(curl);
+    report({
+      name: 'bulk download, 10 chapters of 4 MB',
+      value: h,
+      unit: 'ms',
+      baseline: { label: 'curl, the same files', value: c },
+      target: '<= 1.5x curl',
+      met: h / c <= 1.5,
+    });
+  } finally {
+    server.close();
+  }
+}
+
+async function startUp(display) {
+  const emptyPage = join(repoRoot, 'build/host/miraq-bench-empty-page');
+  execFileSync('cmake', ['--build', join(repoRoot, 'build'), '--target', 'miraq-bench-empty-page'], { stdio: 'ignore' });
+  const verseRow = [];
+  const painted = [];
+  for (let k = 0; k < 3; k++) {
+    for (const which of ['app', 'empty']) {
+      const home = freshHome('miraq-bench-');
+      const timing = {};
+      const app = await startApp({ display, home, binary: which === 'app' ? appBinary : emptyPage, timing });
+      try {
+        if (which === 'empty') {
+          await app.waitFor(`performance.getEntriesByType('paint').length > 0`);
+          const at = await app.execute(`return performance.timeOrigin + performance.getEntriesByType('paint')[0].startTime`);
+          painted.push(at - timing.startedAt);
+          continue;
+        }
+        const r = await app.evaluate(`async () => {
+          const until = (test) => new Promise((done) => { const poll = () => (test() ? done() : requestAnimationFrame(poll)); poll(); });
+          const navs = () => document.querySelectorAll('.shell-nav-button');
+          await until(() => navs().length > 1);
+          navs()[1].click();
+          await until(() => document.querySelector('.verse-row'));
+          return performance.timeOrigin + performance.now();
+        }`);
+        if (!r.ok) throw new Error(r.error);
+        verseRow.push(r.value - timing.startedAt);
+      } finally {
+        await app.close();
+        home.remove();
+      }
+    }
+  }
+  const row = median(verseRow);
+  report({
+    name: 'start-up to the first verse row',
+    value: row,
+    unit: 'ms',
+    baseline: { label: 'start to first paint, one-line page', value: median(painted) },
+    target: '< 1500 ms',
+    met: row < 1500,
+  });
+}
+
+const display = await acquireDisplay();
+if (!display || !existsSync(appBinary)) {
+  console.log('app figures: skipped (needs the built app, WebKitWebDriver and a display)');
+  process.exit(0);
+}
+try {
+  const home = freshHome('miraq-bench-');
+  const size = 50 * MB;
+  const chapter2 = chapterTwo();
+  plantBundle(home.dataHome, 1, '[]', '{}', Buffer.alloc(size, 0x5a));
+  plantBundle(home.dataHome, 2, chapter2.versesJson, chapter2.audioDataJson, Buffer.from('ID3'));
+  console.log('app figures (the real window under Xvfb):');
+  const app = await startApp({ display: display.display, home });
+  try {
+    await memory(app, home, size);
+    await offlineSurah(app);
+    await download(app, home);
+  } finally {
+    await app.close();
+    home.remove();
+  }
+  await startUp(display.display);
+} finally {
+  await display.stop();
+}
