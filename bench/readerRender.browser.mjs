@@ -10,7 +10,6 @@ import preact from '@preact/preset-vite';
 import { chromium } from 'playwright-core';
 import { build } from 'vite';
 import { report as line } from './lib/report.mjs';
-import { report } from './lib/report.mjs';
 
 const root = resolve(new URL('..', import.meta.url).pathname);
 const outDir = resolve(root, 'build/bench/reader');
@@ -147,7 +146,6 @@ function report({ engine, renders: results, paints }) {
   console.log(`  render call to painted frame              ${render.toFixed(1).padStart(8)} ms`);
   console.log(`    of which the render call itself         ${script.toFixed(1).padStart(8)} ms`);
   console.log(`  ratio ${(render / paint).toFixed(2)}x`);
-  report({ name: 'reader render, chapter 2 word by word (Chromium)', value: render, unit: 'ms', baseline: { label: 'first paint of an empty page', value: paint }, note: 'no target set' });
   line({
     name: `reader: chapter 2 Study + word-by-word (${engine.split(' ')[0]})`,
     value: render,
