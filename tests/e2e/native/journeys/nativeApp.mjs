@@ -93,9 +93,20 @@ export class NativeUi {
     }
   }
 
+  /**
+   * A click through the driver at the element's centre. An element the driver will not reach
+   * (inside a scrolled panel, under a sticky bar) is scrolled to the middle and tried again.
+   */
   async click(css, name) {
     const id = await this.find(css, name);
-    await this.app.cmd('POST', `/element/${id}/click`, {});
+    try {
+      await this.app.cmd('POST', `/element/${id}/click`, {});
+    } catch (error) {
+      if (!/not interactable|intercepted/.test(error.message)) throw error;
+      await this.app.execute(`arguments[0].scrollIntoView({ block: 'center', inline: 'center' })`, [{ [ELEMENT]: id }]);
+      await sleep(100);
+      await this.app.cmd('POST', `/element/${id}/click`, {});
+    }
   }
 
   async type(css, name, text) {
