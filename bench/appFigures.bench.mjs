@@ -3,16 +3,11 @@
 //   a 50 MB file (target: growth under 3x the file);
 // - get_offline_surah of chapter 2 with every word, through the bridge into the page, against
 //   the page parsing the same texts itself;
-// - process start to the reader's first verse row, against start to first paint of a one-line page;
-// - ten chapters downloaded one after another by download_surah_offline, against curl fetching
-//   the same ten files from the same loopback server.
-import { execFile, execFileSync } from 'node:child_process';
-import { promisify } from 'node:util';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
+// - process start to the reader's first verse row, against start to first paint of a one-line page.
+// (Bulk download against curl is bench/offlineDownload.bench.mjs's.)
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { performance } from 'node:perf_hooks';
 import { gunzipSync } from 'node:zlib';
 import { acquireDisplay, appBinary, freshHome, repoRoot, startApp } from '../tests/e2e/lib/webdriver.mjs';
 import { appPid, memoryOf } from '../tests/e2e/lib/process.mjs';
@@ -105,64 +100,6 @@ async function offlineSurah(app) {
   });
 }
 
-async function download(app, home) {
-  const size = 4 * MB;
-  const body = Buffer.alloc(size, 0x33);
-  const server = createServer((req, res) => {
-    res.writeHead(200, { 'Content-Type': 'audio/mpeg', 'Content-Length': size });
-    res.end(body);
-  });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  const base = `http://127.0.0.1:${server.address().port}`;
-  const chapters = Array.from({ length: 10 }, (_, i) => 100 + i);
-  try {
-    const host = [];
-    const curl = [];
-    const scratch = mkdtempSync(join(tmpdir(), 'miraq-bench-curl-'));
-    for (let k = 0; k < 3; k++) {
-      const r = await app.evaluate(
-        `async (base, chapters) => {
-          const t = performance.now();
-          for (const chapterId of chapters) {
-            await window.miraqNative.invoke('download_surah_offline', { payload: {
-              reciterId: 9, reciterName: 'R', chapterId, surahName: 'S', surahArabic: 'A', versesCount: 1,
-              versesJson: '[]', audioDataJson: '{}', audioUrl: base + '/' + chapterId + '.mp3' } });
-          }
-          return performance.now() - t;
-        }`,
-        [base, chapters],
-      );
-      if (!r.ok) throw new Error(r.error);
-      host.push(r.value);
-      const args = ['-s', '--fail', '--noproxy', '*'];
-      for (const c of chapters) args.push(`${base}/${c}.mp3`, '-o', join(scratch, `${c}.mp3`));
-      // Not execFileSync: the server answering curl runs in this process.
-      const t = performance.now();
-      await promisify(execFile)('curl', args);
-      curl.push(performance.now() - t);
-    }
-    rmSync(scratch, { recursive: true, force: true });
-    const saved = join(home.dataHome, 'com.miraq.quran/offline/9_109/audio.mp3');
-    if (!existsSync(saved) || readFileSync(saved).length !== size) throw new Error('download not saved');
-    const h = median(host);
-    const c = median(curl);
-    report({
-      name: 'bulk download, 10 chapters of 4 MB',
-      value: h,
-      unit: 'ms',
-      baseline: { label: 'curl, the same files', value: c },
-      target: '<= 1.5x curl',
-      met: h / c <= 1.5,
-      note:
-        h / c <= 1.5
-          ? ''
-          : `about ${((h - c) / chapters.length).toFixed(0)} ms more per chapter (a new client and connection each, four replace-by-rename writes, the bridge), which a real network hides`,
-    });
-  } finally {
-    server.close();
-  }
-}
-
 async function startUp(display) {
   const emptyPage = join(repoRoot, 'build/host/miraq-bench-empty-page');
   execFileSync('cmake', ['--build', join(repoRoot, 'build'), '--target', 'miraq-bench-empty-page'], { stdio: 'ignore' });
@@ -224,7 +161,6 @@ try {
   try {
     await memory(app, home, size);
     await offlineSurah(app);
-    await download(app, home);
   } finally {
     await app.close();
     home.remove();
