@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string_view>
 
@@ -17,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 using CurlEasy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using CurlHeaders = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
-enum class Abort { none, head_timeout, body_timeout, stopped, bad_status };
+enum class Abort { none, head_timeout, body_timeout, stopped, bad_status, out_of_memory };
 
 struct Transfer {
   CURL* curl = nullptr;
@@ -67,7 +68,12 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     curl_off_t length = -1;
     if (curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
         length > 0) {
-      t.body.reserve(static_cast<std::size_t>(length));
+      // Only a hint from the server: a length too large to reserve is no reason to fail, and
+      // nothing may throw through libcurl.
+      try {
+        t.body.reserve(static_cast<std::size_t>(length));
+      } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): the body grows instead
+      }
     }
   }
   return size * count;
@@ -75,7 +81,12 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto& t = *static_cast<Transfer*>(user);
-  t.body.append(data, size * count);
+  try {
+    t.body.append(data, size * count);
+  } catch (const std::exception&) {
+    t.abort = Abort::out_of_memory;
+    return 0;
+  }
   return size * count;
 }
 
@@ -171,6 +182,8 @@ Result<std::string> fetch_audio(const std::string& url, const DownloadSettings& 
                    seconds_text(settings.body_timeout)};
     case Abort::stopped:
       return Error{"Audio request failed: stopped"};
+    case Abort::out_of_memory:
+      return Error{"Reading audio bytes failed: not enough memory for the audio file"};
     case Abort::none:
       break;
   }

@@ -155,6 +155,12 @@ TEST_P(DownloadTest, AConnectionDroppedMidBodyFailsTheReadAndWritesNothing) {
   EXPECT_FALSE(fs::exists(home.app_dir() / "offline"));
 }
 
+TEST_P(DownloadTest, AnAbsurdContentLengthIsNoReasonToFail) {
+  const std::string error = error_of(download("/huge-length"));
+  EXPECT_EQ(error.rfind("Reading audio bytes failed: ", 0), 0U) << error;
+  EXPECT_FALSE(fs::exists(home.app_dir() / "offline"));
+}
+
 TEST_P(DownloadTest, SendsBasicAuthorizationFromTheUrlsUserInfo) {
   const std::string scheme = GetParam() == AudioServer::Scheme::https ? "https" : "http";
   const std::string url =

@@ -124,6 +124,16 @@ void AudioServer::routes() {
                                return true;
                              });
   });
+  // Claims a petabyte, sends a few bytes and closes: the claim must not be trusted for memory.
+  s.Get("/huge-length", [this](const httplib::Request& req, httplib::Response& res) {
+    record(req);
+    res.set_content_provider(std::size_t{1} << 50U, "audio/mpeg",
+                             [](size_t offset, size_t /*length*/, httplib::DataSink& sink) {
+                               if (offset > 0) return false;
+                               sink.write(audio_bytes().data(), 400);
+                               return true;
+                             });
+  });
   s.Get("/no-head", [this](const httplib::Request& req, httplib::Response& res) {
     record(req);
     hang(std::chrono::seconds(20));
