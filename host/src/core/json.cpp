@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace miraq {
@@ -47,9 +48,44 @@ std::string syntax_error(std::string_view text) {
   return collector.description.empty() ? std::string("invalid JSON") : collector.description;
 }
 
+// Answers are serialised recursively, so a stored file nested a hundred thousand levels deep would
+// overflow the UI thread's stack; no document of ours comes near this depth.
+constexpr std::size_t max_nesting = 512;
+
+// Where the nesting first passes max_nesting, counting brackets outside strings; nullopt when it
+// never does (also for text that is no JSON at all: the parser reports that).
+std::optional<std::size_t> too_deep_at(std::string_view text) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > max_nesting) return i;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<Json> parse_json(std::string_view text, RepeatedMembers repeated) {
+  if (const auto at = too_deep_at(text)) {
+    return Error{"parse error at byte " + std::to_string(*at + 1) + ": nested deeper than " +
+                 std::to_string(max_nesting) + " levels"};
+  }
   if (repeated == RepeatedMembers::allowed) {
     Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) return Error{syntax_error(text)};

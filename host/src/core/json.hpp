@@ -15,7 +15,8 @@ using Json = nlohmann::ordered_json;
 
 enum class RepeatedMembers { allowed, refused };
 
-// Parses one JSON value. The error is the reader's description alone: what was expected and where.
+// Parses one JSON value, nested at most 512 levels deep. The error is the reader's description
+// alone: what was expected and where.
 Result<Json> parse_json(std::string_view text, RepeatedMembers repeated = RepeatedMembers::allowed);
 
 // The value of a JSON integer in 0..max; nullopt for any other value or type ("7", 1.5, -1).

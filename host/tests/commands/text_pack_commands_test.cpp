@@ -69,6 +69,23 @@ TEST_F(TextPackTest, ReportsUnreadableAndInvalidFilesWithTheDescriptionAlone) {
             "Is a directory");
 }
 
+TEST_F(TextPackTest, AFileNestedTooDeeplyIsRefusedInsteadOfOverflowingTheStack) {
+  const auto nested = [](std::size_t depth, const std::string& inside = "") {
+    return std::string(depth, '[') + inside + std::string(depth, ']');
+  };
+  test::write_text(pack() / "1.json", nested(512));
+  EXPECT_EQ(get(1), Json::parse(nested(512)));
+  // Brackets inside strings are text, not nesting.
+  test::write_text(pack() / "2.json", nested(2, "\"" + std::string(5000, '[') + "\\\"{\""));
+  EXPECT_EQ(get(2)[0][0], std::string(5000, '[') + "\"{");
+  for (const std::size_t depth : {513, 200'000}) {
+    test::write_text(pack() / "3.json", nested(depth));
+    EXPECT_EQ(error_of(call(dispatcher, "get_offline_text_chapter", {{"chapterId", 3}})),
+              "parse error at byte 513: nested deeper than 512 levels")
+        << depth;
+  }
+}
+
 TEST_F(TextPackTest, ListsEveryNumericStemInNumericOrderKeepingDuplicates) {
   EXPECT_EQ(list(), Json::array()) << "no pack folder yet";
   for (const char* name : {"2.json", "10.json", "1.json", "12.tmp", "12.json", "007.json",
