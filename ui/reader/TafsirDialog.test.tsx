@@ -132,6 +132,20 @@ describe('TafsirDialog', () => {
     expect(props.onSaveNote).not.toHaveBeenCalled();
   });
 
+  it('stays open when a press inside (selecting note text) is let go over the backdrop', () => {
+    const props = dialogProps({ verse: v255() });
+    render(<TafsirDialog {...props} />);
+    fireEvent.input(noteBox(), { target: { value: 'half a reflection' } });
+    // The click of a drag lands on the nearest common ancestor: the dialog itself.
+    fireEvent.pointerDown(noteBox());
+    fireEvent.click(dialog());
+    expect(props.onClose).not.toHaveBeenCalled();
+    expect(noteBox().value).toBe('half a reflection');
+    fireEvent.pointerDown(dialog());
+    fireEvent.click(dialog());
+    expect(props.onClose).toHaveBeenCalledTimes(1);
+  });
+
   it('lists the catalogue in the select and reports the chosen id as a number', () => {
     const props = dialogProps({ verse: v255() });
     render(<TafsirDialog {...props} />);

@@ -40,6 +40,7 @@ export function TafsirDialog(props: TafsirDialogProps) {
   const [noteText, setNoteText] = useState('');
   const latest = useRef(props);
   latest.current = props;
+  const pressedInside = useRef(false);
 
   const verseKey = verse?.verse_key ?? null;
 
@@ -98,8 +99,15 @@ export function TafsirDialog(props: TafsirDialogProps) {
       onClose={() => {
         if (latest.current.verse) close();
       }}
+      onPointerDown={(event) => {
+        pressedInside.current = event.target !== event.currentTarget;
+      }}
       onClick={(event) => {
-        if (event.target === event.currentTarget) close();
+        // A press that began inside (selecting note text, say) and was let go over the
+        // backdrop is not a backdrop click: it must not close the dialog and drop the note.
+        const startedInside = pressedInside.current;
+        pressedInside.current = false;
+        if (event.target === event.currentTarget && !startedInside) close();
       }}
     >
       <div class="tafsir-box">
