@@ -72,7 +72,7 @@ export class NativeUi {
   }
 
   /** The first element matching `css` whose accessible name or text is `name` (string or RegExp). */
-  async find(css, name, { timeoutMs = 15_000, visibleOnly = true } = {}) {
+  async find(css, name, { timeoutMs = 30_000, visibleOnly = true } = {}) {
     const end = Date.now() + timeoutMs;
     const pattern = name instanceof RegExp ? { source: name.source, flags: name.flags } : null;
     for (;;) {
@@ -95,17 +95,21 @@ export class NativeUi {
 
   /**
    * A click through the driver at the element's centre. An element the driver will not reach
-   * (inside a scrolled panel, under a sticky bar) is scrolled to the middle and tried again.
+   * (inside a scrolled panel, under a sticky bar, still moving) is scrolled to the middle and
+   * tried again.
    */
   async click(css, name) {
-    const id = await this.find(css, name);
-    try {
-      await this.app.cmd('POST', `/element/${id}/click`, {});
-    } catch (error) {
-      if (!/not interactable|intercepted/.test(error.message)) throw error;
-      await this.app.execute(`arguments[0].scrollIntoView({ block: 'center', inline: 'center' })`, [{ [ELEMENT]: id }]);
-      await sleep(100);
-      await this.app.cmd('POST', `/element/${id}/click`, {});
+    for (let attempt = 0; ; attempt++) {
+      const id = await this.find(css, name);
+      try {
+        await this.app.cmd('POST', `/element/${id}/click`, {});
+        return;
+      } catch (error) {
+        // A panel still sliding in is not reachable yet either; a few tries cover it.
+        if (!/not interactable|intercepted|stale/.test(error.message) || attempt >= 10) throw error;
+        await this.app.execute(`arguments[0].scrollIntoView({ block: 'center', inline: 'center' })`, [{ [ELEMENT]: id }]).catch(() => {});
+        await sleep(200);
+      }
     }
   }
 
@@ -127,8 +131,9 @@ export class NativeUi {
     return this.app.execute(body, args);
   }
 
-  waitFor(predicate, options) {
-    return this.app.waitFor(predicate, options);
+  /** A loaded machine draws the window slowly; waits are generous, never timings under test. */
+  waitFor(predicate, { timeoutMs = 30_000 } = {}) {
+    return this.app.waitFor(predicate, { timeoutMs });
   }
 
   nav(name) {
