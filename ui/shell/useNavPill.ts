@@ -35,11 +35,17 @@ export function useNavPill(barRef: RefObject<HTMLElement | null>, deps: unknown[
       }
     };
     measure();
+    // The buttons move without the bar changing size when the page turns right to left (the
+    // direction is applied after this effect) or a web font arrives: watch for both as well.
     const observer = typeof ResizeObserver === 'function' ? new ResizeObserver(measure) : null;
     observer?.observe(bar);
+    for (const button of bar.querySelectorAll('button')) observer?.observe(button);
+    const direction = typeof MutationObserver === 'function' ? new MutationObserver(measure) : null;
+    direction?.observe(document.documentElement, { attributes: true, attributeFilter: ['dir'] });
     window.addEventListener('resize', measure);
     return () => {
       observer?.disconnect();
+      direction?.disconnect();
       window.removeEventListener('resize', measure);
     };
   }, deps);
