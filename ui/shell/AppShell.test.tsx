@@ -119,6 +119,21 @@ describe.skipIf(!hasBuiltInData)('app shell over the fake content service', () =
     expect(requests[1].search).toContain('translations=85%2C20');
   });
 
+  it('starts a chapter opened while a jump is still pending at its top', async () => {
+    let model: ReturnType<typeof useAppShell> | null = null;
+    function Probe({ services }: { services: ShellServices }) {
+      model = useAppShell(services);
+      return null;
+    }
+    render(<Probe services={world.services} />);
+    await waitFor(() => expect(storedAccounts()?.profiles[0].lastRead?.chapterId).toBe(1));
+    // A search jump to 3:50, then another chapter from the drawer before 3's verses are in.
+    act(() => model!.jumpToVerse(3, 50));
+    act(() => model!.openChapter(4));
+    await waitFor(() => expect(storedAccounts()?.profiles[0].lastRead?.chapterId).toBe(4));
+    expect(storedAccounts()?.profiles[0].lastRead?.verseNumber).toBe(1);
+  });
+
   it('switches silently to a saved reciter when the chosen one has no record offline', async () => {
     // Save chapter 112 for reciter 97 while the service is up, then lose the service.
     const saved = await world.services.loadChapterAudio(97, 112);

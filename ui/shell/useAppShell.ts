@@ -195,6 +195,8 @@ export function useAppShell(services: ShellServices) {
 
   const openChapter = useCallback((chapterId: number) => {
     pendingSessionResume.current = null;
+    // A jump still waiting for its chapter's verses belongs to that chapter, not to this one.
+    pendingJumpVerse.current = null;
     setCurrentChapterId(chapterId);
   }, []);
 
