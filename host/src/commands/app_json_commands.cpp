@@ -1,4 +1,5 @@
 #include "commands/commands.hpp"
+#include "platform/paths.hpp"
 #include "store/app_json_store.hpp"
 #include "store/data_dir.hpp"
 
@@ -7,8 +8,8 @@ namespace miraq::commands {
 bridge::Reply get_data_dir(const Json& /*args*/) {
   auto dir = store::resolve_app_data_dir();
   if (!dir) return dir.error();
-  // A path the file system allows need not be UTF-8; the page gets U+FFFD for what is not.
-  return Json(to_valid_utf8(dir->native()));
+  // A path the file system allows need not be valid text; the page gets U+FFFD for what is not.
+  return Json(platform::path_to_utf8(*dir));
 }
 
 bridge::Reply load_app_json(const Json& args) {

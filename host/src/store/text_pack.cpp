@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 #include "store/atomic_file.hpp"
 #include "store/files.hpp"
@@ -17,6 +18,19 @@ fs::path text_pack_dir(const fs::path& data_dir) { return data_dir / "offline_te
 
 fs::path chapter_path(const fs::path& data_dir, std::uint32_t chapter_id) {
   return text_pack_dir(data_dir) / (std::to_string(chapter_id) + ".json");
+}
+
+// The file stem when it is all ASCII, else "" (no number): narrowing a wide Windows name that is
+// not could throw, and a number has only ASCII characters anyway.
+std::string ascii_stem(const fs::path& entry) {
+  const fs::path name_stem = entry.filename().stem();
+  std::string stem;
+  for (const fs::path::value_type c : name_stem.native()) {
+    const auto code = static_cast<std::make_unsigned_t<fs::path::value_type>>(c);
+    if (code > 0x7F) return {};
+    stem.push_back(static_cast<char>(code));
+  }
+  return stem;
 }
 
 }  // namespace
@@ -61,8 +75,7 @@ Result<std::vector<std::uint32_t>> list_text_chapters(const fs::path& data_dir) 
   if (ec) return Error{ec.message()};
   // An entry that cannot be read ends the walk; what was read so far still counts.
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string stem = it->path().filename().stem().string();
-    if (auto chapter = parse_chapter_stem(stem)) chapters.push_back(*chapter);
+    if (auto chapter = parse_chapter_stem(ascii_stem(it->path()))) chapters.push_back(*chapter);
   }
   std::sort(chapters.begin(), chapters.end());
   return chapters;

@@ -164,6 +164,13 @@ TEST_F(DispatchTest, ArgumentTextWithARepeatedMemberIsRefused) {
   EXPECT_FALSE(dispatcher.dispatch("nope", std::string_view("{"), [](bridge::Reply) {}));
 }
 
+TEST_F(DispatchTest, GetDataDirAnswersAPathThatIsNotUtf8WithReplacementCharacters) {
+  ::setenv("XDG_DATA_HOME", (home.base() / "data\xff").c_str(), 1);
+  EXPECT_EQ(json_of(call(dispatcher, "get_data_dir")),
+            (home.base() / "data\xef\xbf\xbd" / "com.miraq.quran").string());
+  EXPECT_TRUE(fs::is_directory(home.base() / "data\xff" / "com.miraq.quran"));
+}
+
 TEST_F(DispatchTest, EveryCommandFailsWhenTheAppDataDirCannotBeCreated) {
   test::write_text(home.base() / "blocker", "a file where a folder should be");
   ::setenv("XDG_DATA_HOME", (home.base() / "blocker").c_str(), 1);

@@ -90,7 +90,7 @@ TEST_F(TextPackTest, ListsEveryNumericStemInNumericOrderKeepingDuplicates) {
   EXPECT_EQ(list(), Json::array()) << "no pack folder yet";
   for (const char* name : {"2.json", "10.json", "1.json", "12.tmp", "12.json", "007.json",
                            "+3.json", "4294967295.json", "4294967296.json", "+.json", "-1.json",
-                           "a1.json", "1a.json", ".json", "8"}) {
+                           "a1.json", "1a.json", ".json", "8", "\xd9\xa3.json", "1\xff.json"}) {
     test::write_text(pack() / name, "[]");
   }
   fs::create_directories(pack() / "40");

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/json.hpp"
 #include "platform/paths.hpp"
 
 namespace miraq::platform {
@@ -25,5 +26,7 @@ Result<std::filesystem::path> app_data_dir_path() {
   }
   return Error{"neither XDG_DATA_HOME nor HOME is set to an absolute path"};
 }
+
+std::string path_to_utf8(const std::filesystem::path& path) { return to_valid_utf8(path.native()); }
 
 }  // namespace miraq::platform
