@@ -56,25 +56,32 @@ constexpr std::size_t max_nesting = 512;
 // never does (also for text that is no JSON at all: the parser reports that).
 std::optional<std::size_t> too_deep_at(std::string_view text) {
   std::size_t depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t i = 0;
+  while (i < text.size()) {
     const char c = text[i];
-    if (in_string) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        in_string = false;
-      }
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
+    if (c == '"') {
+      // Most of a document is string contents: jump from quote to quote. A quote ends the string
+      // unless an odd number of backslashes precedes it.
+      const std::size_t open = i;
+      std::size_t close = open;
+      do {
+        close = text.find('"', close + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        std::size_t backslashes = 0;
+        while (close - backslashes > open + 1 && text[close - backslashes - 1] == '\\') {
+          ++backslashes;
+        }
+        if (backslashes % 2 == 0) break;
+      } while (true);
+      i = close + 1;
+      continue;
+    }
+    if (c == '[' || c == '{') {
       if (++depth > max_nesting) return i;
     } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
     }
+    ++i;
   }
   return std::nullopt;
 }

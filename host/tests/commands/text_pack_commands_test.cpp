@@ -78,6 +78,10 @@ TEST_F(TextPackTest, AFileNestedTooDeeplyIsRefusedInsteadOfOverflowingTheStack) 
   // Brackets inside strings are text, not nesting.
   test::write_text(pack() / "2.json", nested(2, "\"" + std::string(5000, '[') + "\\\"{\""));
   EXPECT_EQ(get(2)[0][0], std::string(5000, '[') + "\"{");
+  // A string ending in an escaped backslash ends there: the brackets after it count again.
+  test::write_text(pack() / "4.json", "[\"a\\\\\", " + nested(512) + "]");
+  EXPECT_EQ(error_of(call(dispatcher, "get_offline_text_chapter", {{"chapterId", 4}})),
+            "parse error at byte 520: nested deeper than 512 levels");
   for (const std::size_t depth : {513, 200'000}) {
     test::write_text(pack() / "3.json", nested(depth));
     EXPECT_EQ(error_of(call(dispatcher, "get_offline_text_chapter", {{"chapterId", 3}})),
