@@ -1,5 +1,5 @@
 import 'fake-indexeddb/auto';
-import { act, cleanup, render, renderHook, screen, waitFor } from '@testing-library/preact';
+import { act, cleanup, render, renderHook, screen, waitFor, within } from '@testing-library/preact';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { freshDocument } from '../accounts/accountsDocument';
 import type { AccountsDocument } from '../accounts/types';
@@ -117,6 +117,26 @@ describe.skipIf(!hasBuiltInData)('app shell over the fake content service', () =
     const requests = verseRequests(fake, 1);
     expect(requests).toHaveLength(2);
     expect(requests[1].search).toContain('translations=85%2C20');
+  });
+
+  it('opens the reader in Study from the navigation while the mode is the listening stage; shows the offline banner while offline', async () => {
+    storeAccounts((doc) => ({
+      ...doc,
+      profiles: doc.profiles.map((p) => ({ ...p, settings: { ...p.settings, readerMode: 'focus' as const } })),
+    }));
+    render(<AppShell services={world.services} />);
+    const nav = await screen.findByRole('navigation', { name: 'Workspace navigation' });
+    act(() => within(nav).getByRole('button', { name: 'Quran' }).click());
+    await screen.findByRole('group', { name: 'Reading mode' });
+    expect(screen.getByRole('button', { name: 'Study' }).getAttribute('aria-pressed')).toBe('true');
+    await waitFor(() => expect(storedAccounts()?.profiles[0].settings.readerMode).toBe('study'));
+
+    const notice = 'You are offline. Showing saved Surahs, audio, and local data.';
+    expect(screen.queryByText(notice)).toBeNull();
+    act(() => void window.dispatchEvent(new Event('offline')));
+    expect(screen.getByText(notice)).toBeTruthy();
+    act(() => void window.dispatchEvent(new Event('online')));
+    expect(screen.queryByText(notice)).toBeNull();
   });
 
   it('starts a chapter opened while a jump is still pending at its top', async () => {
