@@ -60,7 +60,8 @@ describe('accounts document under SIGKILL', { skip: display ? false : noDisplayR
     for (let round = 0; round <= kills; round++) {
       const app = await startApp({ display: display.display, home });
       try {
-        if (round > 0) {
+        // Checked once the file existed at a kill (the first save may come after the first kill).
+        if (profileId) {
           const doc = documentOf(readFileSync(file, 'utf8'), `file after kill ${round}`);
           // Saved whole by rename: what was on disk when the process died is still there.
           assert.ok(tasbihTotal(doc) >= onDiskAtKill, `file went back from ${onDiskAtKill} to ${tasbihTotal(doc)}`);
