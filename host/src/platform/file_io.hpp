@@ -39,7 +39,7 @@ class FileLock {
 
 // Opens (creating if needed, never truncating) and locks `path`, waiting for another holder. The
 // lock is taken on the file that is at `path` once the lock is held, not on one renamed away
-// meanwhile.
+// meanwhile. On a file system without locks the file is only held open.
 Result<FileLock> lock_file(const std::filesystem::path& path);
 
 }  // namespace miraq::platform

@@ -105,6 +105,11 @@ Result<FileLock> lock_file(const std::filesystem::path& path) {
     do {
       rc = ::flock(file.fd, LOCK_EX);
     } while (rc != 0 && errno == EINTR);
+    // A file system without locks (some network and FUSE mounts) must not stop every save: the
+    // writers then race as they would with no lock at all.
+    if (rc != 0 && (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL)) {
+      return FileLock(file.take());
+    }
     if (rc != 0) return last_error();
     // The previous holder may have renamed this file into place while we waited; then the lock
     // guards nothing and we start over on whatever is at the path now.
