@@ -107,10 +107,13 @@ describe('TafsirDialog', () => {
   });
 
   it('shows the offline text when the tafsir cannot be loaded, and the note can still be saved', async () => {
-    const props = dialogProps({ verse: v255(), loadTafsirText: () => Promise.reject(new Error('offline')) });
+    // An Arabic tafsir chosen: the English message still reads left to right.
+    const props = dialogProps({ verse: v255(), selectedTafsirId: 16, loadTafsirText: () => Promise.reject(new Error('offline')) });
     render(<TafsirDialog {...props} />);
+    expect(tafsirText().querySelector('p')!.getAttribute('dir')).toBe('ltr');
     await act(async () => Promise.resolve());
     expect(tafsirText().textContent).toBe('Tafsir could not be loaded while offline.');
+    expect(tafsirText().querySelector('p')!.getAttribute('dir')).toBe('ltr');
     fireEvent.input(noteBox(), { target: { value: '  kept as typed ' } });
     fireEvent.click(screen.getByRole('button', { name: 'Save note' }));
     expect(vi.mocked(props.onSaveNote).mock.calls).toEqual([['2:255', '  kept as typed ']]);

@@ -139,10 +139,21 @@ export function TafsirDialog(props: TafsirDialogProps) {
               lang={direction === 'rtl' ? 'ar' : 'en'}
               aria-busy={isLoading}
             >
+              {/* The fixed English texts read left to right inside an Arabic commentary too. */}
               {isLoading ? (
-                <p>Loading tafsir...</p>
+                <p dir="ltr" lang="en">
+                  Loading tafsir...
+                </p>
               ) : (
-                paragraphs.map((paragraph, i) => <p key={i}>{paragraph}</p>)
+                paragraphs.map((paragraph, i) =>
+                  paragraph === offlineText ? (
+                    <p key={i} dir="ltr" lang="en">
+                      {paragraph}
+                    </p>
+                  ) : (
+                    <p key={i}>{paragraph}</p>
+                  ),
+                )
               )}
             </div>
             <div class="tafsir-note">

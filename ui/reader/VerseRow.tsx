@@ -196,7 +196,9 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
               {strings.close}
             </button>
           </div>
-          <p class="footnote-text">{props.footnote.text}</p>
+          <p class="footnote-text" dir="auto">
+            {props.footnote.text}
+          </p>
         </aside>
       )}
     </article>
