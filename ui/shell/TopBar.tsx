@@ -57,7 +57,8 @@ export function TopBar({ strings, view, layoutKey, onNavigate, onOpenSearch, onO
           <SearchIcon />
           <kbd class="shell-key-hint">{strings.searchShortcut}</kbd>
         </button>
-        <button type="button" class="shell-settings" onClick={onOpenSettings}>
+        {/* Named even where narrow windows hide the label and leave the gear alone. */}
+        <button type="button" class="shell-settings" aria-label={strings.settings} onClick={onOpenSettings}>
           <GearIcon />
           <span class="shell-settings-label">{strings.settings}</span>
         </button>
