@@ -2,7 +2,7 @@
 // through WebKitWebDriver with a fresh data folder, and speaks plain HTTP to the driver.
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
+import { connect, createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -91,7 +91,9 @@ export async function startDisplay() {
 export function freshHome(prefix = 'miraq-e2e-') {
   const root = mkdtempSync(join(tmpdir(), prefix));
   for (const d of ['data', 'cache', 'config']) mkdirSync(join(root, d));
-  return { root, dataHome: join(root, 'data'), remove: () => rmSync(root, { recursive: true, force: true }) };
+  // Retries: an engine helper process may still be writing its caches for a moment after exit.
+  const remove = () => rmSync(root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  return { root, dataHome: join(root, 'data'), remove };
 }
 
 async function http(method, url, body) {
@@ -220,16 +222,26 @@ export class AppSession {
     return file;
   }
 
+  /** The app's process and the engine's helper processes, as they are now. */
+  processTree() {
+    return this.driver.descendants();
+  }
+
   /** Closes the window, waits until the app has ended, and stops the driver; the data stays. */
   async close() {
     // The engine's helper processes outlive the app briefly; wait for the whole tree.
-    const pids = this.driver.descendants();
+    const pids = this.processTree();
     await this.cmd('DELETE', '').catch(() => {});
-    const end = Date.now() + 10_000;
-    while (pids.some(isAlive) && Date.now() < end) await sleep(50);
-    for (const pid of pids.filter(isAlive)) process.kill(pid, 'SIGTERM');
+    await waitForProcesses(pids);
     await this.driver.stop();
   }
+}
+
+/** Waits up to 10 s for the processes to end, then ends the rest. */
+export async function waitForProcesses(pids) {
+  const end = Date.now() + 10_000;
+  while (pids.some(isAlive) && Date.now() < end) await sleep(50);
+  for (const pid of pids.filter(isAlive)) process.kill(pid, 'SIGTERM');
 }
 
 function isAlive(pid) {
@@ -252,9 +264,9 @@ function descendantsOf(pid) {
   return direct.flatMap((child) => [child, ...descendantsOf(child)]);
 }
 
-async function startDriver(env) {
+async function startDriver(env, extraArgs = []) {
   const port = await freePort();
-  const proc = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  const proc = spawn('WebKitWebDriver', [`--port=${port}`, ...extraArgs], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   let log = '';
   proc.stderr.on('data', (d) => {
     log = (log + d).slice(-4000);
@@ -283,13 +295,7 @@ async function startDriver(env) {
   };
 }
 
-/**
- * Starts the real app (with --automation, the only switch it has) under `display` and opens a
- * WebDriver session on its main window once the page has loaded. `home` comes from freshHome()
- * and may be reused to start the app again on the same data. `binary` defaults to the built app;
- * `timing.startedAt` receives the wall-clock time at which the driver was asked to launch it.
- */
-export async function startApp({ display, home, extraEnv = {}, binary = appBinary, timing = {} }) {
+function appEnv(display, home, extraEnv) {
   const env = {
     ...process.env,
     DISPLAY: display,
@@ -301,17 +307,14 @@ export async function startApp({ display, home, extraEnv = {}, binary = appBinar
     ...extraEnv,
   };
   delete env.WAYLAND_DISPLAY;
-  const driver = await startDriver(env);
+  return env;
+}
+
+async function openSession(driver, browserOptions, home) {
   let value;
   try {
-    timing.startedAt = Date.now();
     value = await http('POST', `${driver.base}/session`, {
-      capabilities: {
-        alwaysMatch: {
-          browserName,
-          'webkitgtk:browserOptions': { binary, args: ['--automation'] },
-        },
-      },
+      capabilities: { alwaysMatch: { browserName, ...browserOptions } },
     });
   } catch (e) {
     await driver.stop();
@@ -320,4 +323,53 @@ export async function startApp({ display, home, extraEnv = {}, binary = appBinar
   const session = new AppSession(driver, driver.base, value.sessionId, home);
   await session.waitFor(`document.readyState === 'complete' && location.protocol === 'miraq:'`);
   return session;
+}
+
+/**
+ * Starts the real app (with --automation, the only switch it has) under `display` and opens a
+ * WebDriver session on its main window once the page has loaded. `home` comes from freshHome()
+ * and may be reused to start the app again on the same data. `binary` defaults to the built app;
+ * `timing.startedAt` receives the wall-clock time at which the driver was asked to launch it.
+ */
+export async function startApp({ display, home, extraEnv = {}, binary = appBinary, timing = {} }) {
+  const driver = await startDriver(appEnv(display, home, extraEnv));
+  timing.startedAt = Date.now();
+  return openSession(driver, { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } }, home);
+}
+
+/**
+ * Like startApp, but the test starts the app itself and the driver attaches to it, so the test
+ * sees how the process ends: the session's `exited` resolves to { code, signal }.
+ */
+export async function launchApp({ display, home, extraEnv = {} }) {
+  const inspectorPort = await freePort();
+  const env = appEnv(display, home, { ...extraEnv, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}` });
+  const proc = spawn(appBinary, ['--automation'], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '';
+  proc.stderr.on('data', (d) => {
+    stderr += d;
+  });
+  const exited = new Promise((res) => proc.once('exit', (code, signal) => res({ code, signal, stderr })));
+  // The app opens its inspector port while it starts; attach once it listens.
+  const end = Date.now() + 15_000;
+  while (!(await canConnect(inspectorPort))) {
+    if (proc.exitCode !== null || Date.now() > end) throw new Error(`the app did not start: ${stderr}`);
+    await sleep(50);
+  }
+  const driver = await startDriver(env, [`--target=127.0.0.1:${inspectorPort}`]);
+  const session = await openSession(driver, {}, home);
+  session.exited = exited;
+  session.processTree = () => [proc.pid, ...descendantsOf(proc.pid)];
+  return session;
+}
+
+function canConnect(port) {
+  return new Promise((res) => {
+    const socket = connect(port, '127.0.0.1');
+    socket.once('connect', () => {
+      socket.destroy();
+      res(true);
+    });
+    socket.once('error', () => res(false));
+  });
 }

@@ -50,6 +50,9 @@ std::string read_body(WebKitURISchemeRequest* request) {
   return body;
 }
 
+// Only the UI thread reads or clears it.
+bool replies_open = true;
+
 // A request still owed its answer. Only the UI thread touches the request object.
 struct Pending {
   GObjectPtr<WebKitURISchemeRequest> request;
@@ -83,6 +86,11 @@ void on_bridge_request(WebKitURISchemeRequest* request, gpointer data) {
         auto boxed = std::make_shared<bridge::Reply>(std::move(reply));
         auto finish = [pending, boxed] {
           if (!pending->request) return;
+          if (!replies_open) {
+            // The engine is gone; giving the reference back could touch freed state.
+            static_cast<void>(pending->request.release());
+            return;
+          }
           send(pending->request.get(), shell::encode_reply(std::move(*boxed)));
           pending->request.reset();
         };
@@ -94,5 +102,7 @@ void on_bridge_request(WebKitURISchemeRequest* request, gpointer data) {
       });
   if (!handled) send(request, shell::unknown_command(name.empty() ? (path ? path : "") : name));
 }
+
+void stop_bridge_replies() { replies_open = false; }
 
 }  // namespace miraq::gtk

@@ -190,12 +190,17 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
     g_signal_connect(view, "scroll-event", G_CALLBACK(on_scroll_event), nullptr);
   }
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  // The engine asks to close the view (window.close() where allowed, WebDriver's close window):
+  // that closes the window like its close button does.
+  g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
 
   webkit_web_view_load_uri(view, std::string(app::entry_url).c_str());
   gtk_widget_show_all(window);
   gtk_widget_grab_focus(GTK_WIDGET(view));
   gtk_main();
+  // Replies still owed (a download the dispatcher stops on its way out) find no page to answer.
+  stop_bridge_replies();
   state.main_view = nullptr;
   return ok_status();
 }

@@ -28,4 +28,7 @@ void on_bridge_request(WebKitURISchemeRequest* request, gpointer state);
 // Saves files the page downloads (backups) into the user's download folder.
 void save_page_downloads(WebKitWebContext* context, ShellState* state);
 
+// After the event loop: replies that still arrive are dropped, never sent to a torn-down engine.
+void stop_bridge_replies();
+
 }  // namespace miraq::gtk
