@@ -1,6 +1,7 @@
 import { useEffect, useId, useMemo, useRef, useState } from 'preact/hooks';
 import type { ChapterRecord } from '../content/types';
 import { Icon } from '../controls/Icon';
+import { useModalDialog } from '../controls/useModalDialog';
 import { chapterDisplayName } from '../i18n/chapterName';
 import { directionFor } from '../i18n/direction';
 import type { UiLanguage } from '../i18n/strings';
@@ -36,7 +37,6 @@ export function SurahDrawer(props: SurahDrawerProps) {
   const [tab, setTab] = useState<'surahs' | 'juz'>('surahs');
   const [query, setQuery] = useState('');
   const [filter, setFilter] = useState<OfflineFilter>('all');
-  const dialogRef = useRef<HTMLDialogElement>(null);
   const filterRef = useRef<HTMLInputElement>(null);
   const titleId = useId();
 
@@ -55,16 +55,7 @@ export function SurahDrawer(props: SurahDrawerProps) {
     setFilter(automaticFilter(isOnline, audioCount, textCount));
   }, [open, isOnline, audioCount, textCount]);
 
-  useEffect(() => {
-    const dialog = dialogRef.current;
-    if (!dialog) return;
-    if (open && !dialog.open) {
-      dialog.showModal();
-      filterRef.current?.focus();
-    } else if (!open && dialog.open) {
-      dialog.close();
-    }
-  }, [open]);
+  const modal = useModalDialog(open, onClose, filterRef);
 
   const chapters = useMemo(() => drawerChapters(surahs, filter, sets, query), [surahs, filter, sets, query]);
   const juzRows = useMemo(() => drawerJuzRows(surahs, filter, sets), [surahs, filter, sets]);
@@ -77,19 +68,11 @@ export function SurahDrawer(props: SurahDrawerProps) {
 
   return (
     <dialog
-      ref={dialogRef}
       class="surah-drawer"
       dir={directionFor(uiLanguage)}
       lang={uiLanguage}
       aria-labelledby={titleId}
-      onCancel={(event) => {
-        // Escape: the shell's flag decides, so the drawer stays in step with it.
-        event.preventDefault();
-        onClose();
-      }}
-      onClick={(event) => {
-        if (event.target === event.currentTarget) onClose();
-      }}
+      {...modal}
     >
       <div class="drawer-panel">
         <header class="drawer-header">

@@ -1,7 +1,8 @@
-import { useEffect, useId, useMemo, useRef, useState } from 'preact/hooks';
+import { useId, useMemo, useRef, useState } from 'preact/hooks';
 import { htmlToText, searchVerses as searchServiceVerses } from '../content/client';
 import type { ChapterRecord, VerseSearchResult } from '../content/types';
 import { Icon } from '../controls/Icon';
+import { useModalDialog } from '../controls/useModalDialog';
 import { chapterDisplayName } from '../i18n/chapterName';
 import type { UiLanguage } from '../i18n/strings';
 import { t } from '../i18n/t';
@@ -33,7 +34,6 @@ export function SearchDialog({
   searchVerses = searchServiceVerses,
 }: SearchDialogProps) {
   const [query, setQuery] = useState('');
-  const dialogRef = useRef<HTMLDialogElement>(null);
   const inputRef = useRef<HTMLInputElement>(null);
   const titleId = useId();
 
@@ -41,16 +41,7 @@ export function SearchDialog({
   const chapters = useMemo(() => matchChapters(query, surahs), [query, surahs]);
   const { results, isSearching } = useVerseSearch(query, uiLanguage, searchVerses);
 
-  useEffect(() => {
-    const dialog = dialogRef.current;
-    if (!dialog) return;
-    if (open && !dialog.open) {
-      dialog.showModal();
-      inputRef.current?.focus();
-    } else if (!open && dialog.open) {
-      dialog.close();
-    }
-  }, [open]);
+  const modal = useModalDialog(open, onClose, inputRef);
 
   const choose = (chapterId: number, verseNumber?: number) => {
     onJumpToVerse(chapterId, verseNumber);
@@ -59,17 +50,9 @@ export function SearchDialog({
 
   return (
     <dialog
-      ref={dialogRef}
       class="search-dialog"
       aria-labelledby={titleId}
-      onCancel={(event) => {
-        // Escape: the shell's flag decides, so the dialog stays in step with it.
-        event.preventDefault();
-        onClose();
-      }}
-      onClick={(event) => {
-        if (event.target === event.currentTarget) onClose();
-      }}
+      {...modal}
     >
       <div class="search-box">
         <header class="search-header">

@@ -1,7 +1,8 @@
-import { useEffect, useId, useRef, useState } from 'preact/hooks';
+import { useEffect, useId, useState } from 'preact/hooks';
 import type { SettingsRecord } from '../appearance/settings';
 import type { ChapterRecord, TranslationResource } from '../content/types';
 import { Icon } from '../controls/Icon';
+import { useModalDialog } from '../controls/useModalDialog';
 import { directionFor } from '../i18n/direction';
 import type { StringKey } from '../i18n/strings';
 import { tableFor } from '../i18n/t';
@@ -54,7 +55,6 @@ export function SettingsDialog(props: SettingsDialogProps) {
     juzNumber: 30,
     reciterId: settings.selectedReciterId,
   });
-  const dialogRef = useRef<HTMLDialogElement>(null);
   const titleId = useId();
 
   useEffect(() => {
@@ -64,28 +64,15 @@ export function SettingsDialog(props: SettingsDialogProps) {
     setChoices((c) => ({ ...c, reciterId: settings.selectedReciterId }));
   }, [settings.selectedReciterId]);
 
-  useEffect(() => {
-    const dialog = dialogRef.current;
-    if (!dialog) return;
-    if (open && !dialog.open) dialog.showModal();
-    else if (!open && dialog.open) dialog.close();
-  }, [open]);
+  const modal = useModalDialog(open, onClose);
 
   return (
     <dialog
-      ref={dialogRef}
       class="settings-dialog"
       dir={directionFor(settings.uiLanguage)}
       lang={settings.uiLanguage}
       aria-labelledby={titleId}
-      onCancel={(event) => {
-        // Escape: the shell's flag decides, so the dialog stays in step with it.
-        event.preventDefault();
-        onClose();
-      }}
-      onClick={(event) => {
-        if (event.target === event.currentTarget) onClose();
-      }}
+      {...modal}
     >
       <div class="settings-box">
         <header class="settings-header">

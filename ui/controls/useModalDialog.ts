@@ -1,0 +1,43 @@
+import type { RefObject, TargetedEvent, TargetedMouseEvent } from 'preact';
+import { useEffect, useRef } from 'preact/hooks';
+
+export interface ModalDialogProps {
+  ref: RefObject<HTMLDialogElement | null>;
+  onCancel: (event: TargetedEvent<HTMLDialogElement, Event>) => void;
+  onClick: (event: TargetedMouseEvent<HTMLDialogElement>) => void;
+}
+
+/**
+ * Keeps a `<dialog>` opened modally while `open` holds and closed otherwise. Escape and a click
+ * on the backdrop only ask `onClose`: the owner's flag decides, so the dialog stays in step with
+ * it. Spread the result onto the `<dialog>`; `focusRef`, when given, gets the focus on opening.
+ */
+export function useModalDialog(
+  open: boolean,
+  onClose: () => void,
+  focusRef?: RefObject<HTMLElement | null>,
+): ModalDialogProps {
+  const ref = useRef<HTMLDialogElement>(null);
+
+  useEffect(() => {
+    const dialog = ref.current;
+    if (!dialog) return;
+    if (open && !dialog.open) {
+      dialog.showModal();
+      focusRef?.current?.focus();
+    } else if (!open && dialog.open) {
+      dialog.close();
+    }
+  }, [open]);
+
+  return {
+    ref,
+    onCancel: (event) => {
+      event.preventDefault();
+      onClose();
+    },
+    onClick: (event) => {
+      if (event.target === event.currentTarget) onClose();
+    },
+  };
+}
