@@ -76,6 +76,8 @@ function Token({ token, isGlyph, script, activeVerseKey, nodes, onPlayFromVerse 
   }
   return (
     <span
+      // A jump looks the verse up by this id; here the verse's first word stands for its row.
+      id={word.position === 1 ? `verse-${verseKey}` : undefined}
       class={glyph ? 'mushaf-word is-glyph' : 'mushaf-word'}
       data-active-verse={verseKey === activeVerseKey ? 'true' : undefined}
       ref={nodes.wordRef(`${verseKey}:${word.position}`, 'mushaf')}

@@ -364,6 +364,11 @@ describe('ReaderView Mushaf Flow', () => {
     // No verse rows in this layout, so the player cannot scroll to verses here.
     expect(rows(container)).toHaveLength(0);
     expect(vi.mocked(props.player!.registerVerseNode)).not.toHaveBeenCalled();
+    // A jump still finds its verse: the first word carries the verse's id, on the verse's page.
+    const target = container.querySelector('[id="verse-2:255"]') as HTMLElement;
+    expect(target.classList.contains('mushaf-word')).toBe(true);
+    expect(target.closest<HTMLElement>('.mushaf-folio')!.dataset.page).toBe(String(props.verses[254].page_number));
+    expect(container.querySelectorAll('[id^="verse-2:"]')).toHaveLength(286);
   });
 
   it('plays from the verse of a clicked word and marks the words of the active verse', () => {
