@@ -1,42 +1,13 @@
 // @vitest-environment node
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { VerseRecord } from './types';
 import { downloadSurahOffline, saveOfflineTextChapter } from '../storage/storage';
 import { versesCacheKey, type ContentClient } from './contentClient';
-import {
-  hasBuiltInData,
-  installDomParser,
-  newClient,
-  startAppOrigin,
-  startFakeService,
-  type AppOrigin,
-  type FakeService,
-} from './testing/clientHarness';
+import { hasBuiltInData, newClient, withContentService } from './testing/clientHarness';
 
-let fake: FakeService;
-let app: AppOrigin;
+const world = withContentService();
 
-beforeAll(async () => {
-  installDomParser();
-  if (!hasBuiltInData) return;
-  fake = await startFakeService();
-  app = await startAppOrigin();
-});
-
-afterAll(async () => {
-  await fake?.close();
-  await app?.close();
-});
-
-afterEach(async () => {
-  fake.clearFaults();
-  fake.setOption('protocolRelativeAudio', false);
-  await fake.comeBack();
-  app.setUp(true);
-  fake.clearRequests();
-});
-
-const requestsTo = (prefix: string) => fake.requests.filter((r) => r.path.startsWith(`/api/v4${prefix}`));
+const requestsTo = (prefix: string) => world.fake.requests.filter((r) => r.path.startsWith(`/api/v4${prefix}`));
 
 async function saveSurah(client: ContentClient, reciterId: number, chapterId: number, translationIds: number[]) {
   const { verses } = await client.loadChapterVerses(chapterId, translationIds, 'en', reciterId);
@@ -56,7 +27,7 @@ async function saveSurah(client: ContentClient, reciterId: number, chapterId: nu
 
 describe.runIf(hasBuiltInData)('content client: verses', () => {
   it('shares one cache entry between translation orders and sends the caller’s order', async () => {
-    const { client } = newClient(fake, app);
+    const { client } = newClient(world.fake, world.app);
     const first = await client.loadChapterVerses(2, [85, 20], 'en');
     const second = await client.loadChapterVerses(2, [20, 85], 'en');
     expect(second.verses).toBe(first.verses);
@@ -75,7 +46,7 @@ describe.runIf(hasBuiltInData)('content client: verses', () => {
   });
 
   it('sends no translations key for an empty list and caches under an empty middle part', async () => {
-    const { client } = newClient(fake, app);
+    const { client } = newClient(world.fake, world.app);
     const { verses } = await client.loadChapterVerses(1, [], 'en');
     expect(verses[0]).not.toHaveProperty('translations');
     await client.loadChapterVerses(1, [], 'en');
@@ -86,7 +57,7 @@ describe.runIf(hasBuiltInData)('content client: verses', () => {
   });
 
   it('answers from the saved text, else the built-in text, when the platform is offline, without the network', async () => {
-    const { client, setOnline } = newClient(fake, app);
+    const { client, setOnline } = newClient(world.fake, world.app);
     setOnline(false);
     const builtIn = await client.loadChapterVerses(9, [85], 'en');
     expect(builtIn.fromOffline).toBe(true);
@@ -102,9 +73,9 @@ describe.runIf(hasBuiltInData)('content client: verses', () => {
   });
 
   it('answers a chapter saved only for reciter 97 when asked with reciter 7 and the service is down', async () => {
-    const { client } = newClient(fake, app);
+    const { client } = newClient(world.fake, world.app);
     await saveSurah(client, 97, 108, [85]);
-    await fake.goAway();
+    await world.fake.goAway();
     const answer = await client.loadChapterVerses(108, [131], 'en', 7);
     expect(answer.fromOffline).toBe(true);
     // The bundle's verses carry the translation they were saved with, not the built-in one.
@@ -112,30 +83,30 @@ describe.runIf(hasBuiltInData)('content client: verses', () => {
   });
 
   it('falls back through the reciter’s bundle, any saved bundle, then the built-in text', async () => {
-    const { client } = newClient(fake, app);
+    const { client } = newClient(world.fake, world.app);
     await saveSurah(client, 3, 112, [131]);
-    fake.setFault('/api/v4/verses/*', { drop: true });
+    world.fake.setFault('/api/v4/verses/*', { drop: true });
     const fromOwnBundle = await client.loadChapterVerses(112, [85], 'en', 3);
     expect(fromOwnBundle.verses[0].translations?.[0].resource_id).toBe(131);
     const fromBuiltIn = await client.loadChapterVerses(113, [85], 'en', 3);
     expect(fromBuiltIn).toMatchObject({ fromOffline: true });
     expect(fromBuiltIn.verses).toHaveLength(5);
-    fake.clearFaults();
+    world.fake.clearFaults();
     // None of the offline answers was cached.
     expect(await client.loadChapterVerses(113, [85], 'en', 3)).toMatchObject({ fromOffline: false });
   });
 
   it('fails with the service’s error when nothing offline has the chapter', async () => {
-    const { client } = newClient(fake, app);
-    app.setUp(false);
-    fake.setFault('/api/v4/verses/by_chapter/5', { status: 500 });
+    const { client } = newClient(world.fake, world.app);
+    world.app.setUp(false);
+    world.fake.setFault('/api/v4/verses/by_chapter/5', { status: 500 });
     await expect(client.loadChapterVerses(5, [85], 'en')).rejects.toThrow('Quran API request failed (500)');
   });
 });
 
 describe.runIf(hasBuiltInData)('content client: chapter audio', () => {
   it('answers a saved recitation even when the network answer is already cached', async () => {
-    const { client } = newClient(fake, app);
+    const { client } = newClient(world.fake, world.app);
     const network = await client.loadChapterAudio(7, 1);
     expect(network.fromOffline).toBe(false);
     expect(network.audio.timestamps).toHaveLength(7);
@@ -156,19 +127,19 @@ describe.runIf(hasBuiltInData)('content client: chapter audio', () => {
   });
 
   it('serves a second request from memory and makes protocol-relative URLs https', async () => {
-    const { client } = newClient(fake, app);
-    fake.setOption('protocolRelativeAudio', true);
+    const { client } = newClient(world.fake, world.app);
+    world.fake.setOption('protocolRelativeAudio', true);
     const { audio } = await client.loadChapterAudio(97, 114);
-    expect(audio.audio_url).toBe(`https://127.0.0.1:${fake.port}/qdc/reciter_97/murattal/114.mp3`);
+    expect(audio.audio_url).toBe(`https://127.0.0.1:${world.fake.port}/qdc/reciter_97/murattal/114.mp3`);
     expect((await client.loadChapterAudio(97, 114)).audio).toBe(audio);
     expect(requestsTo('/chapter_recitations/')).toHaveLength(1);
     expect(requestsTo('/chapter_recitations/')[0].search).toBe('?segments=true');
   });
 
   it('passes a failure on without a fallback', async () => {
-    const { client } = newClient(fake, app);
+    const { client } = newClient(world.fake, world.app);
     await expect(client.loadChapterAudio(999, 1)).rejects.toThrow('Quran API request failed (404)');
-    await fake.goAway();
+    await world.fake.goAway();
     await expect(client.loadChapterAudio(7, 2)).rejects.toThrow();
   });
 });

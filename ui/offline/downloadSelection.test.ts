@@ -1,16 +1,8 @@
 // @vitest-environment node
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ChapterRecord } from '../content/types';
 import { chaptersInJuz } from '../content/juz';
-import {
-  hasBuiltInData,
-  installDomParser,
-  newClient,
-  startAppOrigin,
-  startFakeService,
-  type AppOrigin,
-  type FakeService,
-} from '../content/testing/clientHarness';
+import { hasBuiltInData, newClient, withContentService } from '../content/testing/clientHarness';
 import { readGeneratedChapters } from '../content/testing/generatedData';
 import { downloadSurahOffline, listOfflineSurahs } from '../storage/storage';
 import type { OfflineSurahMeta } from '../storage/types';
@@ -38,27 +30,17 @@ describe('chaptersOfSelection', () => {
 });
 
 describe.skipIf(!hasBuiltInData)('bulk download over the fake service into the web vault', () => {
-  let fake: FakeService;
-  let app: AppOrigin;
+  const world = withContentService();
   let surahs: ChapterRecord[];
   const reciterName = 'Amir Salem';
 
-  beforeAll(async () => {
-    installDomParser();
-    fake = await startFakeService();
-    app = await startAppOrigin();
+  beforeAll(() => {
     surahs = readGeneratedChapters('en');
-  });
-  afterAll(async () => {
-    await fake.close();
-    await app.close();
   });
   let client: ReturnType<typeof newClient>['client'];
   beforeEach(() => {
-    fake.clearFaults();
-    fake.clearRequests();
     // An empty vault and fresh caches for each case.
-    client = newClient(fake, app).client;
+    client = newClient(world.fake, world.app).client;
   });
 
   function run(selection: Partial<DownloadSelection>, offlineItems: OfflineSurahMeta[] = [], over: Partial<BulkDownloadInput> = {}) {
@@ -90,7 +72,7 @@ describe.skipIf(!hasBuiltInData)('bulk download over the fake service into the w
   }
 
   const chapterRequests = (ids: number[]) =>
-    fake.requests.filter((r) =>
+    world.fake.requests.filter((r) =>
       ids.some(
         (id) =>
           r.path.startsWith(`/api/v4/verses/by_chapter/${id}`) ||
@@ -106,7 +88,7 @@ describe.skipIf(!hasBuiltInData)('bulk download over the fake service into the w
     }
     const saved = await listOfflineSurahs();
     expect(saved.map((m) => m.chapterId)).toEqual([1, ...before]);
-    fake.clearRequests();
+    world.fake.clearRequests();
 
     const bulk = run({ scope: 'juz', juzNumber: 30 }, saved);
     await bulk.done;
@@ -132,7 +114,7 @@ describe.skipIf(!hasBuiltInData)('bulk download over the fake service into the w
 
   it('a failure at the tenth chapter stops there and leaves nine saved and listed', async () => {
     const ids = chaptersInJuz(29, surahs);
-    fake.setFault(new RegExp(`/${ids[9]}\\.mp3$`), { status: 500 });
+    world.fake.setFault(new RegExp(`/${ids[9]}\\.mp3$`), { status: 500 });
     const refresh = vi.fn(async () => undefined);
     const bulk = run({ scope: 'juz', juzNumber: 29 }, [], { refreshOfflineTextIds: refresh });
     await bulk.done;
@@ -152,11 +134,11 @@ describe.skipIf(!hasBuiltInData)('bulk download over the fake service into the w
     const failing = async () => {
       throw new Error('database blocked');
     };
-    fake.setFault('/api/v4/chapter_recitations/7/2', { status: 404 });
+    world.fake.setFault('/api/v4/chapter_recitations/7/2', { status: 404 });
     const failed = run({ scope: 'surah', chapterId: 2 }, [], { listOfflineSurahs: failing });
     await failed.done;
     expect(failed.lists).toEqual([[]]);
-    fake.clearFaults();
+    world.fake.clearFaults();
 
     const older = (await run({ scope: 'surah', chapterId: 3 }).done, await listOfflineSurahs());
     const worked = run({ scope: 'juz', juzNumber: 1 }, older, { listOfflineSurahs: failing });

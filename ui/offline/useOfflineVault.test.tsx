@@ -1,18 +1,10 @@
 import 'fake-indexeddb/auto';
 import { act, renderHook, waitFor } from '@testing-library/preact';
 import { useState } from 'preact/hooks';
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { defaultSettings } from '../appearance/settings';
 import type { ChapterRecord, VerseRecord } from '../content/types';
-import {
-  hasBuiltInData,
-  installDomParser,
-  newClient,
-  startAppOrigin,
-  startFakeService,
-  type AppOrigin,
-  type FakeService,
-} from '../content/testing/clientHarness';
+import { hasBuiltInData, newClient, withContentService } from '../content/testing/clientHarness';
 import { fixtureChapters } from '../search/chapterFixture.testutil';
 import { tableFor } from '../i18n/t';
 import {
@@ -27,31 +19,18 @@ import type { OfflineProgress } from './downloadSelection';
 import { useOfflineVault, type OfflineVaultServices } from './useOfflineVault';
 
 describe.skipIf(!hasBuiltInData)('the shell offline handlers over real storage and the fake service', () => {
-  let fake: FakeService;
-  let app: AppOrigin;
+  const world = withContentService();
   let surahs: ChapterRecord[];
 
-  beforeAll(async () => {
-    installDomParser();
-    fake = await startFakeService();
-    app = await startAppOrigin();
+  beforeAll(() => {
     surahs = fixtureChapters;
   });
-  afterAll(async () => {
-    await fake.close();
-    await app.close();
-  });
-  beforeEach(() => {
-    fake.clearFaults();
-    fake.clearRequests();
-  });
-
   const readerVerses = async (chapterId: number) =>
-    (await newClient(fake, app).client.loadChapterVerses(chapterId, [85], 'en')).verses;
+    (await newClient(world.fake, world.app).client.loadChapterVerses(chapterId, [85], 'en')).verses;
 
   /** The hook inside just enough shell state: the offline lists, flags and toasts. */
   function mountVault(chapterId: number, over: Partial<OfflineVaultServices> = {}, verses: VerseRecord[] = []) {
-    const { client } = newClient(fake, app);
+    const { client } = newClient(world.fake, world.app);
     const services: OfflineVaultServices = {
       loadChapterVerses: client.loadChapterVerses,
       loadChapterAudio: client.loadChapterAudio,
@@ -112,7 +91,7 @@ describe.skipIf(!hasBuiltInData)('the shell offline handlers over real storage a
   });
 
   it('ignores a second request, bulk or single, while a download runs', async () => {
-    fake.setFault(/\/chapter_recitations\/7\/\d+$/, { delayMs: 40 });
+    world.fake.setFault(/\/chapter_recitations\/7\/\d+$/, { delayMs: 40 });
     const { result, services, toasts } = mountVault(1);
     let first!: Promise<void>;
     act(() => {

@@ -1,6 +1,7 @@
 // Runs the content client under Node against the fake content service over HTTP, with the real
 // storage layer (web runtime on an in-memory IndexedDB) and the real built-in text loader.
 import 'fake-indexeddb/auto';
+import { afterAll, afterEach, beforeAll } from 'vitest';
 import { IDBFactory } from 'fake-indexeddb';
 import { createServer, type Server } from 'node:http';
 import { createReadStream, existsSync } from 'node:fs';
@@ -98,6 +99,34 @@ export function newClient(fake: FakeService, app: AppOrigin, overrides: Partial<
       online = value;
     },
   };
+}
+
+/**
+ * Runs the fake service and the app origin for the tests of one file or block (when the built-in
+ * data exists) and puts both back as they started after every test: no faults, no recorded
+ * requests, the service listening with its default options, the app origin up.
+ */
+export function withContentService() {
+  const world = {} as { fake: FakeService; app: AppOrigin };
+  beforeAll(async () => {
+    installDomParser();
+    if (!hasBuiltInData) return;
+    world.fake = await startFakeService();
+    world.app = await startAppOrigin();
+  });
+  afterAll(async () => {
+    await world.fake?.close();
+    await world.app?.close();
+  });
+  afterEach(async () => {
+    if (!world.fake) return;
+    world.fake.clearFaults();
+    world.fake.setOption('protocolRelativeAudio', false);
+    await world.fake.comeBack();
+    world.app.setUp(true);
+    world.fake.clearRequests();
+  });
+  return world;
 }
 
 export { startFakeService, type FakeService };
