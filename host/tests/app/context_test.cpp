@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "service_origins.hpp"
+
 namespace miraq::assets {
 extern const AssetSet test_site_assets;
 }  // namespace miraq::assets
@@ -12,15 +14,7 @@ namespace miraq::app {
 
 namespace {
 
-constexpr Origins service_origins{
-    .quran_api_base = "https://api.quran.com/api/v4",
-    .word_audio_base = "https://verses.quran.com",
-    .mushaf_font_base = "https://verses.quran.com",
-    .audio_cdn_domain = "quranicaudio.com",
-    .content_cdn_domain = "quran.com",
-    .web_font_css_host = "fonts.googleapis.com",
-    .web_font_file_host = "fonts.gstatic.com",
-};
+using test::service_origins;
 
 TEST(BuildContext, HoldsTheWindowThePolicyAndTheEngineFolderBelowTheAppData) {
   ::setenv("XDG_DATA_HOME", "/tmp/miraq-context-test", 1);

@@ -4,19 +4,13 @@
 
 #include <array>
 
+#include "service_origins.hpp"
+
 namespace miraq::app {
 
 namespace {
 
-constexpr Origins service_origins{
-    .quran_api_base = "https://api.quran.com/api/v4",
-    .word_audio_base = "https://verses.quran.com",
-    .mushaf_font_base = "https://verses.quran.com",
-    .audio_cdn_domain = "quranicaudio.com",
-    .content_cdn_domain = "quran.com",
-    .web_font_css_host = "fonts.googleapis.com",
-    .web_font_file_host = "fonts.gstatic.com",
-};
+using test::service_origins;
 
 TEST(ContentSecurityPolicy, ListsEveryDirectiveInOrderEachEndingWithSemicolon) {
   auto policy = content_security_policy(service_origins);
