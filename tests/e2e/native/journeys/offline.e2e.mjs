@@ -58,7 +58,9 @@ describe('journey 4: offline (native window)', { skip }, () => {
   it('after a restart without the service: audio filter, saved audio, built-in text, tafsir message', async () => {
     await ui.close();
     ui = null;
-    await j.fake.goAway();
+    // Every request dropped at the socket, as for an unreachable service; the fake keeps its
+    // port, so no other run on this machine can answer in its place.
+    j.fake.setFault(/./, { drop: true });
     try {
       ui = await j.start(home);
       await ui.nav('Quran');
@@ -83,8 +85,7 @@ describe('journey 4: offline (native window)', { skip }, () => {
       await ui.shot('journey4-native-tafsir-offline');
       await ui.keys(Keys.Escape);
     } finally {
-      // Another run on this machine may have taken the fixed port meanwhile.
-      await j.fake.comeBack().catch(() => {});
+      j.fake.clearFaults();
     }
   });
 });
