@@ -24,3 +24,27 @@ export function memoryOf(pid) {
   const kb = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(status)?.[1] ?? NaN) * 1024;
   return { rss: kb('VmRSS'), peak: kb('VmHWM') };
 }
+
+/** Pids of every process (the app and the engine's helpers) running on `dataHome`. */
+export function processesOn(dataHome) {
+  const found = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const env = readFileSync(`/proc/${entry}/environ`, 'latin1').split('\0');
+      if (env.includes(`XDG_DATA_HOME=${dataHome}`)) found.push(Number(entry));
+    } catch {
+      // gone meanwhile, or not ours to read
+    }
+  }
+  return found;
+}
+
+/** Waits until nothing runs on `dataHome` any more, so its folder can be read whole or removed. */
+export async function settled(dataHome, timeoutMs = 10_000) {
+  const end = Date.now() + timeoutMs;
+  while (processesOn(dataHome).length > 0) {
+    if (Date.now() > end) throw new Error(`still running on ${dataHome}: ${processesOn(dataHome)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}

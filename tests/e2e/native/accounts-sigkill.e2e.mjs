@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { acquireDisplay, assertRunnable, freshHome, noDisplayReason, startApp } from '../lib/webdriver.mjs';
-import { appPid } from '../lib/process.mjs';
+import { appPid, settled } from '../lib/process.mjs';
 
 const display = await acquireDisplay();
 const kills = Number(process.env.MIRAQ_SIGKILL_ROUNDS ?? 50);
@@ -49,6 +49,7 @@ describe('accounts document under SIGKILL', { skip: display ? false : noDisplayR
     file = join(home.dataHome, 'com.miraq.quran', 'accounts_v1.json');
   });
   after(async () => {
+    if (home) await settled(home.dataHome).catch(() => {});
     home?.remove();
     await display?.stop();
   });

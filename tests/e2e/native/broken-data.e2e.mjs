@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { acquireDisplay, assertRunnable, freshHome, noDisplayReason, startApp } from '../lib/webdriver.mjs';
+import { settled } from '../lib/process.mjs';
 
 const display = await acquireDisplay();
 
@@ -54,6 +55,7 @@ describe('broken files in the app data folder', { skip: display ? false : noDisp
 
   after(async () => {
     await app?.close();
+    if (home) await settled(home.dataHome).catch(() => {});
     home?.remove();
     await display?.stop();
   });

@@ -9,6 +9,7 @@ import { createServer } from 'node:http';
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { acquireDisplay, appBinary, assertRunnable, freshHome, noDisplayReason, startApp } from '../lib/webdriver.mjs';
+import { settled } from '../lib/process.mjs';
 
 const display = await acquireDisplay();
 after(() => display?.stop());
@@ -140,8 +141,9 @@ describe('the run key', { skip: display ? false : noDisplayReason }, () => {
   it('is neither printed nor written to any file of the app or its engine', { timeout: 60_000 }, async () => {
     assertRunnable();
     const home = freshHome('miraq-key-');
+    let child;
     try {
-      const child = spawn(appBinary, [], {
+      child = spawn(appBinary, [], {
         env: {
           ...process.env,
           DISPLAY: display.display,
@@ -167,7 +169,7 @@ describe('the run key', { skip: display ? false : noDisplayReason }, () => {
       const hex64 = /(?<![0-9a-f])[0-9a-f]{64}(?![0-9a-f])/;
       assert.doesNotMatch(output, hex64, 'a key-like value in the output');
       // The engine's own processes close their files shortly after the app is gone.
-      await sleep(500);
+      await settled(home.dataHome);
       for (const file of filesBelow(home.root)) {
         let bytes = '';
         try {
@@ -178,6 +180,8 @@ describe('the run key', { skip: display ? false : noDisplayReason }, () => {
         assert.doesNotMatch(bytes, hex64, `a key-like value in ${file}`);
       }
     } finally {
+      if (child?.exitCode === null) child.kill('SIGKILL');
+      await settled(home.dataHome).catch(() => {});
       home.remove();
     }
   });
