@@ -41,6 +41,12 @@ describe('journey 1: first start, Arabic, restart (native window)', { skip }, ()
     const hero = await ui.js(`return document.querySelector('h1').parentElement.textContent`);
     assert.match(hero, /\d{4} AH/);
     await ui.find('button', /^Next prayer\s*(Fajr|Dhuhr|Asr|Maghrib|Isha)/);
+    // The embedded assets hold the worker's file, but the window never registers it.
+    const worker = await ui.app.evaluate(`async () => [
+      (await fetch('/sw.js')).ok,
+      navigator.serviceWorker ? (await navigator.serviceWorker.getRegistrations()).length : 0,
+    ]`);
+    assert.deepEqual(worker, { ok: true, value: [true, 0] });
     const doc = readAccountsFile(home);
     assert.deepEqual(doc?.profiles.map((p) => p.name), ['Default Reader']);
     await ui.shot('journey1-native-home-en');

@@ -110,6 +110,12 @@ describe('journey 7: the web page with its service worker', { skip }, () => {
     await page.reload();
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     await page.getByRole('navigation', { name: 'Workspace navigation' }).waitFor();
+    // Only this origin's answers are kept: the content service, audio and fonts never are.
+    const origins = await page.evaluate(async () => {
+      const keys = await (await caches.open('miraq-shell-v4')).keys();
+      return [...new Set(keys.map((r) => new URL(r.url).origin))];
+    });
+    assert.deepEqual(origins, [site.url]);
     site.offline();
     await context.setOffline(true);
     try {
