@@ -2,12 +2,11 @@
 // First loadBuiltInChapter call (fetch, gunzip, parse of the whole text) against a bare
 // JSON.parse of the same text already in memory, in Debian's Chromium. Prints both medians
 // and their ratio; the aim is under 2x and under 500 ms.
-import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { chromium } from 'playwright-core';
 import { build } from 'vite';
+import { inWebKitSession, launchChromium, median, serveFiles } from './lib/browsers.mjs';
 import { report as line } from './lib/report.mjs';
 
 const root = resolve(new URL('..', import.meta.url).pathname);
@@ -32,14 +31,8 @@ const files = {
   '/builtIn.js': { type: 'text/javascript', body: readFileSync(resolve(outDir, 'builtIn.js')) },
   '/data/quran-full.json.gz': { type: 'application/gzip', body: readFileSync(resolve(root, 'ui/data/quran-full.json.gz')) },
 };
-const server = createServer((req, res) => {
-  const file = files[req.url ?? ''];
-  if (!file) return void res.writeHead(404).end();
-  res.writeHead(200, { 'Content-Type': file.type, 'Content-Length': file.body.length, 'Cache-Control': 'no-store' });
-  res.end(file.body);
-});
-await new Promise((done) => server.listen(0, '127.0.0.1', done));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const server = await serveFiles(files);
+const { origin } = server;
 
 // Runs in the page: the first call, then a bare parse of the same text unpacked untimed.
 async function measureInPage() {
@@ -61,9 +54,7 @@ function check(r) {
 }
 
 async function inChromium() {
-  const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args });
+  const browser = await launchChromium();
   const results = [];
   try {
     for (let i = 0; i < runs; i++) {
@@ -80,42 +71,17 @@ async function inChromium() {
 }
 
 // WebKitGTK through its WebDriver and MiniBrowser, when installed and a display is there.
-async function inWebKitGtk() {
-  const binary = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-  if (!existsSync('/usr/bin/WebKitWebDriver') || !existsSync(binary) || !process.env.DISPLAY) return null;
-  const port = 4444 + Math.floor(Math.random() * 1000);
-  const driver = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], { stdio: 'ignore' });
-  const base = `http://127.0.0.1:${port}`;
-  const call = async (method, path, body) => {
-    const r = await fetch(base + path, { method, headers: { 'Content-Type': 'application/json' }, body: body && JSON.stringify(body) });
-    const json = await r.json();
-    if (!r.ok) throw new Error(`WebDriver ${path}: ${JSON.stringify(json.value)}`);
-    return json.value;
-  };
-  try {
-    for (let i = 0; ; i++) {
-      try { await fetch(`${base}/status`); break; } catch (err) { if (i > 50) throw err; await new Promise((d) => setTimeout(d, 100)); }
-    }
-    const caps = { browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary, args: ['--automation'] } };
-    const { sessionId, capabilities } = await call('POST', '/session', { capabilities: { alwaysMatch: caps } });
-    const script = `const done = arguments[arguments.length - 1];
-      (${measureInPage.toString()})().then(done, (e) => done({ error: String(e) }));`;
+function inWebKitGtk() {
+  return inWebKitSession(async (session) => {
     const results = [];
-    try {
-      for (let i = 0; i < runs; i++) {
-        await call('POST', `/session/${sessionId}/url`, { url: `${origin}/?run=${i}` });
-        results.push(check(await call('POST', `/session/${sessionId}/execute/async`, { script, args: [] })));
-      }
-    } finally {
-      await call('DELETE', `/session/${sessionId}`);
+    for (let i = 0; i < runs; i++) {
+      await session.goto(`${origin}/?run=${i}`);
+      results.push(check(await session.execute(measureInPage)));
     }
-    return { engine: `WebKitGTK ${capabilities.browserVersion}`, results };
-  } finally {
-    driver.kill();
-  }
+    return { engine: `WebKitGTK ${session.version}`, results };
+  });
 }
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 function report({ engine, results }) {
   const first = median(results.map((r) => r.first));
   const parse = median(results.map((r) => r.parse));

@@ -2,13 +2,12 @@
 // Chapter 2 (286 verses, about 6 100 words) rendered in Study with word-by-word on, in Debian's
 // Chromium, and in WebKitGTK when it can be driven: from the render call until its frame is
 // painted, against an empty page's first paint in the same browser. Medians of fresh pages.
-import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import preact from '@preact/preset-vite';
-import { chromium } from 'playwright-core';
 import { build } from 'vite';
+import { inWebKitSession, launchChromium, median, serveFiles } from './lib/browsers.mjs';
 import { report as line } from './lib/report.mjs';
 
 const root = resolve(new URL('..', import.meta.url).pathname);
@@ -43,16 +42,9 @@ const files = {
   '/data/quran-full.json.gz': { type: 'application/gzip', body: readFileSync(resolve(root, 'ui/data/quran-full.json.gz')) },
   '/fonts/AmiriQuran.ttf': { type: 'font/ttf', body: readFileSync('/usr/share/fonts/opentype/fonts-hosny-amiri/AmiriQuran.ttf') },
 };
-const server = createServer((req, res) => {
-  const file = files[new URL(req.url ?? '/', 'http://x').pathname];
-  if (!file) return void res.writeHead(404).end();
-  res.writeHead(200, { 'Content-Type': file.type, 'Content-Length': file.body.length, 'Cache-Control': 'no-store' });
-  res.end(file.body);
-});
-await new Promise((done) => server.listen(0, '127.0.0.1', done));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const server = await serveFiles(files);
+const { origin } = server;
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const chapter = chapters.find((c) => c.id === 2);
 
 // Both run in the page. First paint of the empty page (contentful paint where the engine
@@ -76,9 +68,7 @@ function check(r) {
 }
 
 async function inChromium() {
-  const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args });
+  const browser = await launchChromium();
   const renders = [];
   const paints = [];
   try {
@@ -98,43 +88,19 @@ async function inChromium() {
 }
 
 // WebKitGTK through its WebDriver and MiniBrowser, when installed and a display is there.
-async function inWebKitGtk() {
-  const binary = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-  if (!existsSync('/usr/bin/WebKitWebDriver') || !existsSync(binary) || !process.env.DISPLAY) return null;
-  const port = 4444 + Math.floor(Math.random() * 1000);
-  const driver = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], { stdio: 'ignore' });
-  const base = `http://127.0.0.1:${port}`;
-  const call = async (method, path, body) => {
-    const r = await fetch(base + path, { method, headers: { 'Content-Type': 'application/json' }, body: body && JSON.stringify(body) });
-    const json = await r.json();
-    if (!r.ok) throw new Error(`WebDriver ${path}: ${JSON.stringify(json.value)}`);
-    return json.value;
-  };
-  const asyncScript = (fn) => `const done = arguments[arguments.length - 1];
-    (${fn.toString()})(arguments[0]).then(done, (e) => done({ error: String(e) }));`;
-  try {
-    for (let i = 0; ; i++) {
-      try { await fetch(`${base}/status`); break; } catch (err) { if (i > 50) throw err; await new Promise((d) => setTimeout(d, 100)); }
-    }
-    const caps = { browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary, args: ['--automation'] } };
-    const { sessionId, capabilities } = await call('POST', '/session', { capabilities: { alwaysMatch: caps } });
+function inWebKitGtk() {
+  return inWebKitSession(async (session) => {
     const renders = [];
     const paints = [];
-    try {
-      await call('POST', `/session/${sessionId}/window/rect`, { width: 1280, height: 900 }).catch(() => undefined);
-      for (let i = 0; i < runs; i++) {
-        await call('POST', `/session/${sessionId}/url`, { url: `${origin}/empty?run=${i}` });
-        paints.push(await call('POST', `/session/${sessionId}/execute/async`, { script: asyncScript(firstPaint), args: [null] }));
-        await call('POST', `/session/${sessionId}/url`, { url: `${origin}/?run=${i}` });
-        renders.push(check(await call('POST', `/session/${sessionId}/execute/async`, { script: asyncScript(renderInPage), args: [chapter] })));
-      }
-    } finally {
-      await call('DELETE', `/session/${sessionId}`);
+    await session.call('POST', '/window/rect', { width: 1280, height: 900 }).catch(() => undefined);
+    for (let i = 0; i < runs; i++) {
+      await session.goto(`${origin}/empty?run=${i}`);
+      paints.push(await session.execute(firstPaint));
+      await session.goto(`${origin}/?run=${i}`);
+      renders.push(check(await session.execute(renderInPage, chapter)));
     }
-    return { engine: `WebKitGTK ${capabilities.browserVersion}`, renders, paints };
-  } finally {
-    driver.kill();
-  }
+    return { engine: `WebKitGTK ${session.version}`, renders, paints };
+  });
 }
 
 function report({ engine, renders: results, paints }) {
