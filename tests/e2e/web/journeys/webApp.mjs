@@ -51,6 +51,8 @@ export async function openApp(page, url) {
 /** Saves test-artifacts/<name>.png; `readme` names the README picture it may refresh. */
 export async function shot(page, name, { readme, ...options } = {}) {
   const path = artifactPath(name);
+  // A whole-page picture taken while scrolled would draw the sticky top bar mid-page.
+  if (options.fullPage) await page.evaluate(() => window.scrollTo({ top: 0, behavior: 'instant' }));
   await page.screenshot({ path, animations: 'disabled', ...options });
   if (readme) publishScreenshot(path, readme);
 }
