@@ -5,12 +5,15 @@ export interface ModalDialogProps {
   ref: RefObject<HTMLDialogElement | null>;
   onCancel: (event: TargetedEvent<HTMLDialogElement, Event>) => void;
   onClick: (event: TargetedMouseEvent<HTMLDialogElement>) => void;
+  onPointerDown: (event: TargetedEvent<HTMLDialogElement, PointerEvent>) => void;
 }
 
 /**
  * Keeps a `<dialog>` opened modally while `open` holds and closed otherwise. Escape and a click
  * on the backdrop only ask `onClose`: the owner's flag decides, so the dialog stays in step with
- * it. Spread the result onto the `<dialog>`; `focusRef`, when given, gets the focus on opening.
+ * it. A press that begins inside (selecting text, say) and is let go over the backdrop is not a
+ * backdrop click. Spread the result onto the `<dialog>`; `focusRef`, when given, gets the focus
+ * on opening.
  */
 export function useModalDialog(
   open: boolean,
@@ -18,6 +21,7 @@ export function useModalDialog(
   focusRef?: RefObject<HTMLElement | null>,
 ): ModalDialogProps {
   const ref = useRef<HTMLDialogElement>(null);
+  const pressedInside = useRef(false);
 
   useEffect(() => {
     const dialog = ref.current;
@@ -36,8 +40,13 @@ export function useModalDialog(
       event.preventDefault();
       onClose();
     },
+    onPointerDown: (event) => {
+      pressedInside.current = event.target !== event.currentTarget;
+    },
     onClick: (event) => {
-      if (event.target === event.currentTarget) onClose();
+      const startedInside = pressedInside.current;
+      pressedInside.current = false;
+      if (event.target === event.currentTarget && !startedInside) onClose();
     },
   };
 }
