@@ -2,6 +2,7 @@ import { useEffect, useId, useMemo, useRef, useState } from 'preact/hooks';
 import type { ChapterRecord } from '../content/types';
 import { Icon } from '../controls/Icon';
 import { useModalDialog } from '../controls/useModalDialog';
+import '../controls/dialog.css';
 import { chapterDisplayName } from '../i18n/chapterName';
 import { directionFor } from '../i18n/direction';
 import type { UiLanguage } from '../i18n/strings';
@@ -75,8 +76,8 @@ export function SurahDrawer(props: SurahDrawerProps) {
       {...modal}
     >
       <div class="drawer-panel">
-        <header class="drawer-header">
-          <h2 id={titleId} class="drawer-title">
+        <header class="dialog-header">
+          <h2 id={titleId} class="dialog-title">
             {strings.changeSurah}
           </h2>
           <button type="button" class="icon-btn" aria-label={strings.close} onClick={onClose}>
@@ -111,7 +112,7 @@ export function SurahDrawer(props: SurahDrawerProps) {
         </div>
         {tab === 'surahs' ? (
           <>
-            <label class="drawer-search">
+            <label class="dialog-search">
               <Icon name="search" size={16} />
               <input
                 ref={filterRef}

@@ -3,6 +3,7 @@ import { htmlToText, searchVerses as searchServiceVerses } from '../content/clie
 import type { ChapterRecord, VerseSearchResult } from '../content/types';
 import { Icon } from '../controls/Icon';
 import { useModalDialog } from '../controls/useModalDialog';
+import '../controls/dialog.css';
 import { chapterDisplayName } from '../i18n/chapterName';
 import type { UiLanguage } from '../i18n/strings';
 import { t } from '../i18n/t';
@@ -50,20 +51,20 @@ export function SearchDialog({
 
   return (
     <dialog
-      class="search-dialog"
+      class="modal-dialog search-dialog"
       aria-labelledby={titleId}
       {...modal}
     >
       <div class="search-box">
-        <header class="search-header">
-          <h2 id={titleId} class="search-title">
+        <header class="dialog-header">
+          <h2 id={titleId} class="dialog-title">
             {t(uiLanguage, 'searchPlaceholder')}
           </h2>
           <button type="button" class="icon-btn" aria-label={t(uiLanguage, 'close')} onClick={onClose}>
             <Icon name="close" />
           </button>
         </header>
-        <label class="search-field">
+        <label class="dialog-search search-field">
           <Icon name="search" />
           <input
             ref={inputRef}

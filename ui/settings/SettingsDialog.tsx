@@ -3,6 +3,7 @@ import type { SettingsRecord } from '../appearance/settings';
 import type { ChapterRecord, TranslationResource } from '../content/types';
 import { Icon } from '../controls/Icon';
 import { useModalDialog } from '../controls/useModalDialog';
+import '../controls/dialog.css';
 import { directionFor } from '../i18n/direction';
 import type { StringKey } from '../i18n/strings';
 import { tableFor } from '../i18n/t';
@@ -68,15 +69,15 @@ export function SettingsDialog(props: SettingsDialogProps) {
 
   return (
     <dialog
-      class="settings-dialog"
+      class="modal-dialog settings-dialog"
       dir={directionFor(settings.uiLanguage)}
       lang={settings.uiLanguage}
       aria-labelledby={titleId}
       {...modal}
     >
       <div class="settings-box">
-        <header class="settings-header">
-          <h2 id={titleId} class="settings-title">
+        <header class="dialog-header">
+          <h2 id={titleId} class="dialog-title">
             {strings.settings}
           </h2>
           <button type="button" class="icon-btn" aria-label={strings.close} onClick={onClose}>

@@ -16,7 +16,7 @@ export function TranslationsTab({ catalog, selectedIds, filter, onFilter, onChan
   const entries = visibleTranslations(catalog, filter);
   return (
     <div class="settings-stack">
-      <label class="settings-search">
+      <label class="dialog-search">
         <Icon name="search" size={16} />
         <input
           type="search"
