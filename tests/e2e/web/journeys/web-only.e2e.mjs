@@ -5,6 +5,7 @@ import { after, before, describe, it } from 'node:test';
 /* global navigator, caches, Image, Response */
 import assert from 'node:assert/strict';
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -81,6 +82,28 @@ describe('journey 7: the web page with its service worker', { skip }, () => {
       if (path === '/quran') assert.equal(await res.text(), html);
     }
     assert.equal((await fetch(site.url + '/', { method: 'POST' })).status, 405);
+  });
+
+  it('is what ./miraq run --web starts: the server prints its address and serves the site', async () => {
+    const server = spawn(process.execPath, [join(repo, 'tools/serve-web/serve.mjs'), '--port', '0', '--root', builtSite], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    try {
+      const url = await new Promise((resolve, reject) => {
+        let out = '';
+        server.stdout.on('data', (d) => {
+          out += d;
+          const m = out.match(/Miraq web page: (http:\/\/127\.0\.0\.1:\d+)\//);
+          if (m) resolve(m[1]);
+        });
+        server.once('exit', (code) => reject(new Error(`server ended (${code}): ${out}`)));
+      });
+      const res = await fetch(`${url}/prayer`);
+      assert.equal(res.status, 200);
+      assert.match(await res.text(), /<div id="app"><\/div>/);
+    } finally {
+      server.kill();
+    }
   });
 
   it('registers the worker after load and installs the shell cache in order', async () => {
