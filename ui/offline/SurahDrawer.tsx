@@ -1,6 +1,7 @@
 import { useEffect, useId, useMemo, useRef, useState } from 'preact/hooks';
 import type { ChapterRecord } from '../content/types';
 import { Icon } from '../controls/Icon';
+import { SegmentedGroup } from '../controls/SegmentedGroup';
 import { useModalDialog } from '../controls/useModalDialog';
 import '../controls/dialog.css';
 import { chapterDisplayName } from '../i18n/chapterName';
@@ -8,7 +9,6 @@ import { directionFor } from '../i18n/direction';
 import type { UiLanguage } from '../i18n/strings';
 import { tableFor } from '../i18n/t';
 import { automaticFilter, drawerChapters, drawerJuzRows, type OfflineFilter, type OfflineSets } from './drawerModel';
-import { SegmentedGroup } from './SegmentedGroup';
 import './SurahDrawer.css';
 
 type ChapterIds = ReadonlySet<number> | readonly number[];

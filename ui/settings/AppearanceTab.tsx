@@ -1,7 +1,7 @@
 import type { Accent, ColorScheme, Palette, SettingsRecord } from '../appearance/settings';
 import type { UiLanguage } from '../i18n/strings';
 import type { StringTable } from '../i18n/strings';
-import { SegmentedGroup } from '../offline/SegmentedGroup';
+import { SegmentedGroup } from '../controls/SegmentedGroup';
 
 // Palette, accent and language names read the same in both interface languages.
 const paletteLabels: Record<Palette, string> = {

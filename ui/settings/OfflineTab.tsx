@@ -3,7 +3,7 @@ import { HoldButton } from '../controls/HoldButton';
 import { SleekSelect } from '../controls/SleekSelect';
 import type { StringTable, UiLanguage } from '../i18n/strings';
 import type { DownloadScope, DownloadSelection, OfflineProgress } from '../offline/downloadSelection';
-import { SegmentedGroup } from '../offline/SegmentedGroup';
+import { SegmentedGroup } from '../controls/SegmentedGroup';
 import type { OfflineSurahMeta } from '../storage/types';
 
 /** The Offline tab's own choices; the dialog keeps them while the shell lives. */

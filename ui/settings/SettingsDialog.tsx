@@ -4,6 +4,7 @@ import type { ChapterRecord, TranslationResource } from '../content/types';
 import { Icon } from '../controls/Icon';
 import { useModalDialog } from '../controls/useModalDialog';
 import '../controls/dialog.css';
+import '../controls/segmented.css';
 import { directionFor } from '../i18n/direction';
 import type { StringKey } from '../i18n/strings';
 import { tableFor } from '../i18n/t';
@@ -84,7 +85,7 @@ export function SettingsDialog(props: SettingsDialogProps) {
             <Icon name="close" />
           </button>
         </header>
-        <div class="settings-tabs" role="group" aria-label={strings.settings}>
+        <div class="segmented settings-tabs" role="group" aria-label={strings.settings}>
           {tabs.map((entry) => (
             <button
               key={entry.id}

@@ -1,4 +1,4 @@
-import './SegmentedGroup.css';
+import './segmented.css';
 
 export interface SegmentedOption<T extends string> {
   value: T;
