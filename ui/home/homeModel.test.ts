@@ -72,6 +72,9 @@ describe('dates', () => {
   it('formats the weekday line in the interface locale', () => {
     expect(weekdayText(now, 'en')).toBe(new Intl.DateTimeFormat('en-US', { weekday: 'long', month: 'short', day: 'numeric' }).format(now));
     expect(weekdayText(now, 'ar')).toMatch(/[\u0600-\u06ff]/);
+    // The weekday line is Gregorian in every engine: it never names the Hijri month.
+    const hijriMonth = new Intl.DateTimeFormat('ar-SA-u-ca-islamic', { month: 'long' }).format(now);
+    expect(weekdayText(now, 'ar')).not.toContain(hijriMonth);
   });
 
   it('leaves the Hijri date out when the formatter fails', () => {

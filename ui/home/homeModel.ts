@@ -96,7 +96,9 @@ export function hijriDateText(now: Date, language: UiLanguage): string {
 
 /** Weekday, short month and day of an instant in the interface locale. */
 export function weekdayText(now: Date, language: UiLanguage): string {
-  const locale = language === 'ar' ? 'ar-SA' : 'en-US';
+  // "ar-SA" alone takes the Hijri calendar in some engines (WebKitGTK's ICU), which would show
+  // the Hijri date twice; the weekday line is the Gregorian date in both.
+  const locale = language === 'ar' ? 'ar-SA-u-ca-gregory' : 'en-US';
   return new Intl.DateTimeFormat(locale, { weekday: 'long', month: 'short', day: 'numeric' }).format(now);
 }
 

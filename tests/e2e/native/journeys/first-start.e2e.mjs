@@ -67,7 +67,7 @@ describe('journey 1: first start, Arabic, restart (native window)', { skip }, ()
     await ui.shot('journey1-native-home-ar');
   });
 
-  it('keeps the navigation pill under the current button after the switch', { todo: 'in WebKitGTK the pill keeps a stale place after the live switch' }, async () => {
+  it('keeps the navigation pill under the current button after the switch', async () => {
     await pillUnderCurrent(ui);
   });
 

@@ -40,7 +40,7 @@ describe('journey 2: reading 2:255 (web page)', { skip }, () => {
     await page.waitForFunction(() => window.scrollY > 10_000);
   });
 
-  it('lands with 2:255 in the window', { todo: 'the smooth scroll ends thousands of pixels short while deferred rows above grow' }, async () => {
+  it('lands with 2:255 in the window', async () => {
     await page.waitForFunction(() => {
       const r = document.getElementById('verse-2:255')?.getBoundingClientRect();
       return r && r.top < window.innerHeight && r.bottom > 0;
