@@ -7,6 +7,7 @@ import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { hasChromium, launchChromium } from '../lib/chromium.mjs';
 import { lowContrastUnderEveryPalette } from '../lib/contrast.mjs';
+import { buildHarnessPage } from '../lib/harness-page.mjs';
 import { startStaticServer } from '../lib/static-server.mjs';
 
 const repo = fileURLToPath(new URL('../../../', import.meta.url));
@@ -67,17 +68,7 @@ describe('accounts view in Chromium', { skip }, () => {
   let browser;
 
   before(async () => {
-    const { build } = await import('vite');
-    const { default: preact } = await import('@preact/preset-vite');
-    await build({
-      configFile: false,
-      root: harnessRoot,
-      base: './',
-      logLevel: 'warn',
-      plugins: [preact()],
-      define: { __MIRAQ_ORIGINS__: '{}' },
-      build: { outDir, emptyOutDir: true, target: 'es2022' },
-    });
+    await buildHarnessPage({ root: harnessRoot, outDir, base: './' });
     site = await startStaticServer({ root: outDir });
     browser = await launchChromium();
     mkdirSync(artifacts, { recursive: true });

@@ -8,6 +8,7 @@ import { copyFileSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { hasChromium, launchChromium } from '../lib/chromium.mjs';
+import { buildHarnessPage } from '../lib/harness-page.mjs';
 import { startStaticServer } from '../lib/static-server.mjs';
 
 const repo = resolve(new URL('../../..', import.meta.url).pathname);
@@ -39,17 +40,8 @@ function makeTones(dir) {
 }
 
 async function buildPage(outDir) {
-  const { build } = await import('vite');
-  const { default: preact } = await import('@preact/preset-vite');
   const { origins } = await import(join(repo, 'config/origins.ts')).catch(() => ({ origins: null }));
-  await build({
-    configFile: false,
-    root: pageDir,
-    logLevel: 'warn',
-    plugins: [preact()],
-    define: { __MIRAQ_ORIGINS__: JSON.stringify(origins ? origins() : {}) },
-    build: { outDir, emptyOutDir: true, target: 'es2022' },
-  });
+  await buildHarnessPage({ root: pageDir, outDir, origins: origins ? origins() : {} });
 }
 
 describe('recitation player in Chromium', { skip }, () => {

@@ -7,6 +7,7 @@ import { cpSync, existsSync, mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { hasChromium, launchChromium } from '../lib/chromium.mjs';
 import { lowContrastUnderEveryPalette } from '../lib/contrast.mjs';
+import { buildHarnessPage } from '../lib/harness-page.mjs';
 import { startStaticServer } from '../lib/static-server.mjs';
 import { startFakeService } from '../../fake-service/server.mjs';
 
@@ -27,17 +28,7 @@ describe('views in Chromium', { skip: ready ? false : 'needs /usr/bin/chromium a
   let browser;
 
   before(async () => {
-    const { build } = await import('vite');
-    const { default: preact } = await import('@preact/preset-vite');
-    await build({
-      configFile: false,
-      root: harnessRoot,
-      base: './',
-      logLevel: 'warn',
-      plugins: [preact()],
-      define: { __MIRAQ_ORIGINS__: '{}' },
-      build: { outDir, emptyOutDir: true, target: 'es2022' },
-    });
+    await buildHarnessPage({ root: harnessRoot, outDir, base: './' });
     cpSync(dataDir, `${outDir}/data`, { recursive: true, filter: (src) => !src.endsWith('.inputs-sha256') });
     site = await startStaticServer({ root: outDir });
     fake = await startFakeService({ dataDir });
