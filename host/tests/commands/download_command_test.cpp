@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <future>
 
@@ -33,13 +32,7 @@ Json payload_for(const std::string& url, std::uint32_t reciter = 7, std::uint32_
 
 class DownloadTest : public ::testing::TestWithParam<AudioServer::Scheme> {
  protected:
-  static void SetUpTestSuite() {
-    // The loopback servers must be reached directly, whatever the machine's proxy settings.
-    for (const char* name :
-         {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-      ::unsetenv(name);
-    }
-  }
+  static void SetUpTestSuite() { test::clear_proxy_environment(); }
   static bridge::DownloadSettings settings(
       std::chrono::milliseconds head = std::chrono::seconds(30),
       std::chrono::milliseconds body = std::chrono::seconds(30)) {

@@ -6,7 +6,6 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -84,12 +83,7 @@ Json payload_for(const std::string& url) {
 
 class DownloadFaultTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    for (const char* name :
-         {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-      ::unsetenv(name);
-    }
-  }
+  static void SetUpTestSuite() { test::clear_proxy_environment(); }
   bridge::Reply download(bridge::Dispatcher& d, const std::string& url) {
     return call(d, "download_surah_offline", payload_for(url));
   }

@@ -72,6 +72,13 @@ std::string read_text(const fs::path& path) {
   return buffer.str();
 }
 
+void clear_proxy_environment() {
+  for (const char* name :
+       {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+    ::unsetenv(name);
+  }
+}
+
 std::string arabic_chapter_name(int chapter_id) {
   std::ifstream in(fs::path(MIRAQ_REPO_DIR) / "node_modules/quran-json/dist/chapters/index.json");
   if (in) {

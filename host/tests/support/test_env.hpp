@@ -41,4 +41,8 @@ std::string read_text(const std::filesystem::path& path);
 // not installed.
 std::string arabic_chapter_name(int chapter_id);
 
+// Unsets the proxy variables, so the loopback test servers are reached directly whatever the
+// machine's proxy settings.
+void clear_proxy_environment();
+
 }  // namespace miraq::test
