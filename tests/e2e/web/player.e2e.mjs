@@ -64,13 +64,19 @@ describe('recitation player in Chromium', { skip }, () => {
     if (work) rmSync(work, { recursive: true, force: true });
   });
 
-  it('marks the three verses in turn from a saved file and resumes a paused position after reload', async () => {
+  /** The player page in a new browser profile, with nothing saved yet. */
+  async function freshPage() {
     const context = await browser.newContext();
     const page = await context.newPage();
     await page.goto(`${site.url}/`);
     await page.evaluate(() => window.localStorage.clear());
     await page.reload();
     await page.waitForFunction(() => window.__test);
+    return { context, page };
+  }
+
+  it('marks the three verses in turn from a saved file and resumes a paused position after reload', async () => {
+    const { context, page } = await freshPage();
     await page.evaluate(() => window.__test.play());
 
     const state = await page.evaluate(() => window.__test.state());
@@ -114,12 +120,7 @@ describe('recitation player in Chromium', { skip }, () => {
   });
 
   it('releases the object URL of a superseded load', async () => {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    await page.goto(`${site.url}/`);
-    await page.evaluate(() => window.localStorage.clear());
-    await page.reload();
-    await page.waitForFunction(() => window.__test);
+    const { context, page } = await freshPage();
     const urls = await page.evaluate(async () => {
       const t = window.__test;
       const first = t.play();
