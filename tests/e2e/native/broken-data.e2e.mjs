@@ -68,7 +68,7 @@ describe('broken files in the app data folder', { skip: display ? false : noDisp
     assert.match(first, /[\u0600-\u06ff]/, 'an Arabic verse is shown');
     // Its saved audio is a folder: playing says so instead of failing silently.
     await app.execute(`[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Play surah')).click()`);
-    await app.waitFor(`document.querySelector('.shell-toast')`);
+    await app.waitFor(`document.querySelector('.shell-toast')?.textContent`);
     assert.equal(await app.execute(`return document.querySelector('.shell-toast').textContent`), 'Audio unavailable offline for this surah');
     await app.screenshot('broken-data-reader');
   });
