@@ -3,6 +3,7 @@ import type { ChapterRecord } from '../content/types';
 import { Icon } from '../controls/Icon';
 import type { UiLanguage } from '../i18n/strings';
 import { t } from '../i18n/t';
+import { ChapterCell } from './ChapterCell';
 import type { ViewId } from './HomeView';
 import { HOME_BOOKMARK_LIMIT, chapterName, quickAccessList } from './homeModel';
 
@@ -34,18 +35,14 @@ export function HomeShortcuts({ uiLanguage, surahs, bookmarks, onContinueReading
         </header>
         <div class="home-chapter-grid">
           {quick.map((chapter) => (
-            <button type="button" class="home-chapter-cell" key={chapter.id} onClick={() => onContinueReading(chapter.id, 1)}>
-              <span class="home-chapter-number">{chapter.id}</span>
-              <span class="home-chapter-text">
-                <span class="home-chapter-title">{chapterName(chapter, uiLanguage)}</span>
-                <span class="home-chapter-note">
-                  {chapter.verses_count} {t(uiLanguage, 'verses')}
-                </span>
-              </span>
-              <span class="home-chapter-arabic" dir="rtl" lang="ar">
-                {chapter.name_arabic}
-              </span>
-            </button>
+            <ChapterCell
+              key={chapter.id}
+              chapterId={chapter.id}
+              title={chapterName(chapter, uiLanguage)}
+              note={`${chapter.verses_count} ${t(uiLanguage, 'verses')}`}
+              arabic={chapter.name_arabic}
+              onClick={() => onContinueReading(chapter.id, 1)}
+            />
           ))}
         </div>
       </section>

@@ -3,6 +3,7 @@ import type { ChapterRecord } from '../content/types';
 import type { UiLanguage } from '../i18n/strings';
 import { t } from '../i18n/t';
 import type { OfflineSurahMeta } from '../storage/types';
+import { ChapterCell } from './ChapterCell';
 import { OFFLINE_PANEL_LIMIT, chapterName, groupOfflineItems, savedTextChapters } from './homeModel';
 
 export interface OfflinePanelsProps {
@@ -35,18 +36,14 @@ export function OfflinePanels({ uiLanguage, surahs, offlineItems, offlineTextIds
                 : first.surahName || `Surah ${group.chapterId}`;
               const arabic = group.chapter?.name_arabic || first.surahArabic;
               return (
-                <button type="button" class="home-chapter-cell" key={group.chapterId} onClick={() => onListenSurah(group.chapterId)}>
-                  <span class="home-chapter-number">{group.chapterId}</span>
-                  <span class="home-chapter-text">
-                    <span class="home-chapter-title">{title}</span>
-                    <span class="home-chapter-note">{first.reciterName}</span>
-                  </span>
-                  {arabic && (
-                    <span class="home-chapter-arabic" dir="rtl" lang="ar">
-                      {arabic}
-                    </span>
-                  )}
-                </button>
+                <ChapterCell
+                  key={group.chapterId}
+                  chapterId={group.chapterId}
+                  title={title}
+                  note={first.reciterName}
+                  arabic={arabic}
+                  onClick={() => onListenSurah(group.chapterId)}
+                />
               );
             })}
           </div>
@@ -61,20 +58,14 @@ export function OfflinePanels({ uiLanguage, surahs, offlineItems, offlineTextIds
           </header>
           <div class="home-chapter-grid">
             {texts.slice(0, OFFLINE_PANEL_LIMIT).map(({ chapterId, chapter }) => (
-              <button type="button" class="home-chapter-cell" key={chapterId} onClick={() => onContinueReading(chapterId, 1)}>
-                <span class="home-chapter-number">{chapterId}</span>
-                <span class="home-chapter-text">
-                  <span class="home-chapter-title">{chapter ? chapterName(chapter, uiLanguage) : `Surah ${chapterId}`}</span>
-                  <span class="home-chapter-note">
-                    {chapter ? `${chapter.verses_count} ${t(uiLanguage, 'verses')}` : t(uiLanguage, 'offlineTextBadge')}
-                  </span>
-                </span>
-                {chapter && (
-                  <span class="home-chapter-arabic" dir="rtl" lang="ar">
-                    {chapter.name_arabic}
-                  </span>
-                )}
-              </button>
+              <ChapterCell
+                key={chapterId}
+                chapterId={chapterId}
+                title={chapter ? chapterName(chapter, uiLanguage) : `Surah ${chapterId}`}
+                note={chapter ? `${chapter.verses_count} ${t(uiLanguage, 'verses')}` : t(uiLanguage, 'offlineTextBadge')}
+                arabic={chapter?.name_arabic}
+                onClick={() => onContinueReading(chapterId, 1)}
+              />
             ))}
           </div>
         </section>
