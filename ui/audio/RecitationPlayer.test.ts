@@ -94,6 +94,15 @@ describe('playback session', () => {
     expect(player.getSnapshot()).toMatchObject({ currentTimeMs: 69_750, durationMs: 70_000, activeVerseKey: '9:7', isLoading: false });
   });
 
+  it('resumes at the stored position when the engine reports no length', async () => {
+    player.hydrateSession({ chapterId: 9, reciterId: 7, currentTimeMs: 42_000, durationMs: 70_000, activeVerseKey: '9:5' });
+    await player.loadChapter(9, 7, chapterAudio(9, 7), 't', 'a', false, 42_000);
+    audio().duration = Number.POSITIVE_INFINITY;
+    audio().emit('loadedmetadata');
+    expect(positionMs(audio())).toBe(42_000);
+    expect(player.getSnapshot()).toMatchObject({ currentTimeMs: 42_000, durationMs: 0 });
+  });
+
   it('does not move a session position of 0', async () => {
     player.hydrateSession({ chapterId: 9, reciterId: 7, currentTimeMs: 0, durationMs: 70_000, activeVerseKey: null });
     audio().currentTime = 3;

@@ -280,7 +280,12 @@ export class RecitationPlayer {
     const d = this.audio.duration;
     this.state.durationMs = Number.isFinite(d) ? d * 1000 : 0;
     if (this.pendingSeekMs > 0) {
-      const target = Math.min(this.pendingSeekMs, Math.max(0, this.state.durationMs - RESUME_END_GUARD_MS));
+      // Kept short of the end when the length is known; an engine that reports no length for a
+      // stream would otherwise have every resume clamped to the start.
+      const target =
+        this.state.durationMs > 0
+          ? Math.min(this.pendingSeekMs, Math.max(0, this.state.durationMs - RESUME_END_GUARD_MS))
+          : this.pendingSeekMs;
       this.pendingSeekMs = 0;
       this.audio.currentTime = target / 1000;
       this.syncAtTime(target);
