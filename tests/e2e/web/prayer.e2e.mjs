@@ -50,7 +50,11 @@ describe('prayer view of the built site in Chromium', { skip }, () => {
     await navButton(page, 'en').waitFor();
     if (lang === 'ar') {
       // The first start saved a default account; switch its interface language and start again.
-      await page.waitForFunction(() => window.localStorage.getItem('miraq:accounts_v1') !== null);
+      // Wait for the save of the first chapter's progress too, or it would overwrite the edit.
+      await page.waitForFunction(() => {
+        const text = window.localStorage.getItem('miraq:accounts_v1');
+        return text !== null && JSON.parse(text).profiles.some((p) => p.totalAyahsRead > 0);
+      });
       await page.evaluate(() => {
         const doc = JSON.parse(window.localStorage.getItem('miraq:accounts_v1'));
         const profile = doc.profiles.find((p) => p.id === doc.activeProfileId) ?? doc.profiles[0];
