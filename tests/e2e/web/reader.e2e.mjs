@@ -69,6 +69,12 @@ describe('reader in Chromium against the fake content service', { skip }, () => 
     page.on('pageerror', (err) => errors.push(String(err)));
     await page.goto(`${site.url}/`);
     await page.getByRole('navigation', { name: 'Workspace navigation' }).waitFor();
+    // The first chapter's progress is saved once its verses arrive; a test that edits the stored
+    // account before that would see its edit overwritten.
+    await page.waitForFunction(() => {
+      const text = localStorage.getItem('miraq:accounts_v1');
+      return text !== null && JSON.parse(text).profiles.some((p) => p.totalAyahsRead > 0);
+    });
     return { context, page, errors };
   }
 

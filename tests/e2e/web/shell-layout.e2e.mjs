@@ -26,6 +26,11 @@ describe('shell and reader layout in Chromium', { skip }, () => {
     const page = await context.newPage();
     await openApp(page, `${j.site.url}/`);
     if (Object.keys(settings).length > 0) {
+      // Edit the stored account only after the first chapter's progress is saved over it.
+      await page.waitForFunction(() => {
+        const text = localStorage.getItem('miraq:accounts_v1');
+        return text !== null && JSON.parse(text).profiles.some((p) => p.totalAyahsRead > 0);
+      });
       await page.evaluate((patch) => {
         const doc = JSON.parse(localStorage.getItem('miraq:accounts_v1'));
         for (const p of doc.profiles) p.settings = { ...p.settings, ...patch };
