@@ -42,8 +42,11 @@ export function assertRunnable() {
  * the one reason a native suite may skip.
  */
 export async function acquireDisplay() {
-  const own = await startDisplay();
-  if (own) return own;
+  // A loaded machine sometimes misses one start; a skipped suite would hide real faults.
+  for (let attempt = 0; attempt < 3; attempt++) {
+    const own = await startDisplay();
+    if (own) return own;
+  }
   if (process.env.DISPLAY) return { display: process.env.DISPLAY, stop: async () => {} };
   return null;
 }
@@ -51,7 +54,7 @@ export async function acquireDisplay() {
 /** The skip reason of a native suite when no display is available. */
 export const noDisplayReason = 'no display server could be started (install xvfb)';
 
-/** Starts a private Xvfb; resolves to { display, stop() }, or null when none can be started. */
+/** Starts a private Xvfb; resolves to { display, stop() }, or null when this start failed. */
 export async function startDisplay() {
   if (!which('Xvfb')) return null;
   const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
@@ -76,11 +79,20 @@ export async function startDisplay() {
     xvfb.kill();
     return null;
   }
+  // A suite whose clean-up failed must still end: the server neither holds node's event loop
+  // nor outlives the test process.
+  xvfb.stdout.destroy();
+  xvfb.unref();
+  const killOnExit = () => xvfb.kill();
+  process.once('exit', killOnExit);
   return {
     display,
     stop: () =>
       new Promise((res) => {
+        process.removeListener('exit', killOnExit);
         if (xvfb.exitCode !== null) return res();
+        // Held again while waiting, or node could end with this promise still pending.
+        xvfb.ref();
         xvfb.once('exit', res);
         xvfb.kill();
       }),
@@ -91,8 +103,19 @@ export async function startDisplay() {
 export function freshHome(prefix = 'miraq-e2e-') {
   const root = mkdtempSync(join(tmpdir(), prefix));
   for (const d of ['data', 'cache', 'config']) mkdirSync(join(root, d));
-  // Retries: an engine helper process may still be writing its caches for a moment after exit.
-  const remove = () => rmSync(root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  // Retries for up to 10 s: an engine helper process may still be writing its caches for a moment
+  // after the app is gone (more so after a kill).
+  const remove = () => {
+    for (let attempt = 0; ; attempt++) {
+      try {
+        rmSync(root, { recursive: true, force: true });
+        return;
+      } catch (e) {
+        if (attempt >= 100 || (e.code !== 'ENOTEMPTY' && e.code !== 'EBUSY')) throw e;
+        Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 100);
+      }
+    }
+  };
   return { root, dataHome: join(root, 'data'), remove };
 }
 
