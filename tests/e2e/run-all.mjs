@@ -17,5 +17,9 @@ if (found.length === 0) {
   console.log('no end-to-end suites yet');
   process.exit(0);
 }
-const r = spawnSync(process.execPath, ['--test', '--test-concurrency=1', ...found], { stdio: 'inherit' });
+// A test that hangs (a window that never answers) fails after 15 minutes instead of holding
+// the whole run.
+const r = spawnSync(process.execPath, ['--test', '--test-concurrency=1', '--test-timeout=900000', ...found], {
+  stdio: 'inherit',
+});
 process.exit(r.status ?? 1);
