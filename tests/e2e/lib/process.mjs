@@ -25,14 +25,19 @@ export function memoryOf(pid) {
   return { rss: kb('VmRSS'), peak: kb('VmHWM') };
 }
 
-/** Pids of every process (the app and the engine's helpers) running on `dataHome`. */
+/**
+ * Pids of every process (the app and the engine's helpers) running on `dataHome`; the WebDriver
+ * that launched the app carries the same environment but is not counted.
+ */
 export function processesOn(dataHome) {
   const found = [];
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const env = readFileSync(`/proc/${entry}/environ`, 'latin1').split('\0');
-      if (env.includes(`XDG_DATA_HOME=${dataHome}`)) found.push(Number(entry));
+      if (!env.includes(`XDG_DATA_HOME=${dataHome}`)) continue;
+      if (readlinkSync(`/proc/${entry}/exe`).endsWith('/WebKitWebDriver')) continue;
+      found.push(Number(entry));
     } catch {
       // gone meanwhile, or not ours to read
     }

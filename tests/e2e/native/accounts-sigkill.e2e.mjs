@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { acquireDisplay, assertRunnable, freshHome, noDisplayReason, startApp } from '../lib/webdriver.mjs';
-import { appPid, settled } from '../lib/process.mjs';
+import { appPid, processesOn, settled } from '../lib/process.mjs';
 
 const display = await acquireDisplay();
 const kills = Number(process.env.MIRAQ_SIGKILL_ROUNDS ?? 50);
@@ -25,17 +25,28 @@ function documentOf(text, where) {
 }
 
 async function killApp(dataHome) {
-  for (let i = 0; i < 100; i++) {
-    const pid = appPid(dataHome);
-    if (!pid) return;
+  for (let i = 0; i < 100 && appPid(dataHome); i++) {
     try {
-      process.kill(pid, 'SIGKILL');
+      process.kill(appPid(dataHome), 'SIGKILL');
     } catch {
       // already gone
     }
     await sleep(20);
   }
-  throw new Error('the app process does not die');
+  // The engine's helpers follow their app; one that lingers would keep its display connection and
+  // its storage open into the next round.
+  try {
+    await settled(dataHome, 5_000);
+  } catch {
+    for (const pid of processesOn(dataHome)) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch {
+        // already gone
+      }
+    }
+    await settled(dataHome);
+  }
 }
 
 const tasbihTotal = (doc) => doc.profiles[0].totalTasbihCount;
