@@ -7,21 +7,10 @@ import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { journeySkipReason } from '../../lib/journeys.mjs';
 import { noDisplayReason } from '../../lib/webdriver.mjs';
-import { readAccountsFile, startNativeJourney } from './nativeApp.mjs';
+import { readAccountsFile, sleep, startNativeJourney, until } from './nativeApp.mjs';
 
 const j = journeySkipReason() ? null : await startNativeJourney();
 const skip = journeySkipReason() || (j ? false : noDisplayReason);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function until(check, what, timeoutMs = 10_000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
 
 const toast = (ui, text) => ui.waitFor(`document.querySelector('[role="status"]')?.textContent?.includes(${JSON.stringify(text)})`);
 
@@ -30,16 +19,8 @@ describe('journey 6: accounts and backups (native window)', { skip }, () => {
   let ui;
   let backupFile;
 
-  before(async () => {
-    home = j.newHome();
-    ui = await j.start(home);
-    await ui.find('nav button', 'Home');
-  });
-
-  after(async () => {
-    await ui?.close();
-    await j?.close();
-  });
+  before(async () => ({ home, ui } = await j.open()));
+  after(() => j?.close(ui));
 
   it('creates a second account with a dark palette and switches back without transitions', async () => {
     await ui.nav('Account');

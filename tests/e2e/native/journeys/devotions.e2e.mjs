@@ -5,27 +5,18 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { journeySkipReason } from '../../lib/journeys.mjs';
 import { noDisplayReason } from '../../lib/webdriver.mjs';
-import { readAccountsFile, startNativeJourney } from './nativeApp.mjs';
+import { readAccountsFile, sleep, startNativeJourney } from './nativeApp.mjs';
 
 const j = journeySkipReason() ? null : await startNativeJourney();
 const skip = journeySkipReason() || (j ? false : noDisplayReason);
 const active = (doc) => doc.profiles.find((p) => p.id === doc.activeProfileId);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 describe('journey 5: devotions (native window)', { skip }, () => {
   let home;
   let ui;
 
-  before(async () => {
-    home = j.newHome();
-    ui = await j.start(home);
-    await ui.find('nav button', 'Home');
-  });
-
-  after(async () => {
-    await ui?.close();
-    await j?.close();
-  });
+  before(async () => ({ home, ui } = await j.open()));
+  after(() => j?.close(ui));
 
   it('counts 33 tasbih taps and a completed adhkar entry into the accounts file', async () => {
     await ui.nav('Adhkar & Tasbih');

@@ -26,15 +26,8 @@ describe('journey 1: first start, Arabic, restart (native window)', { skip }, ()
   let home;
   let ui;
 
-  before(async () => {
-    home = j.newHome();
-    ui = await j.start(home);
-  });
-
-  after(async () => {
-    await ui?.close();
-    await j?.close();
-  });
+  before(async () => ({ home, ui } = await j.open({ untilHome: false })));
+  after(() => j?.close(ui));
 
   it('creates the default account and greets it with the dates and the next prayer', async () => {
     await ui.waitFor(`document.querySelector('h1')?.textContent === 'As-salamu alaykum, Default Reader!'`);

@@ -16,16 +16,8 @@ describe('journey 3: listening (native window)', { skip }, () => {
   let home;
   let ui;
 
-  before(async () => {
-    home = j.newHome();
-    ui = await j.start(home);
-    await ui.find('nav button', 'Home');
-  });
-
-  after(async () => {
-    await ui?.close();
-    await j?.close();
-  });
+  before(async () => ({ home, ui } = await j.open()));
+  after(() => j?.close(ui));
 
   it('sets repeat 2×, a sleep timer and an ambient preset on the listening stage', async () => {
     await ui.nav('Listening');

@@ -9,7 +9,18 @@ import { acquireDisplay, assertRunnable, freshHome, startApp } from '../../lib/w
 
 export const e2eBinary = join(e2eBuild, 'host/miraq-app');
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** Polls `check` (synchronous, e.g. a read of the accounts file) until it returns something truthy. */
+export async function until(check, what, timeoutMs = 10_000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
 
 /** Builds the app against the e2e site; ninja makes this a no-op when nothing changed. */
 export function ensureE2eApp() {
@@ -51,7 +62,20 @@ export async function startNativeJourney() {
       });
       return new NativeUi(app);
     },
-    async close() {
+    /** A fresh data folder and the app on it, by default once the home page's navigation is up. */
+    async open({ untilHome = true } = {}) {
+      const home = this.newHome();
+      const ui = await this.start(home);
+      // A window that never shows home is closed here, as the caller never gets hold of it.
+      if (untilHome) await ui.find('nav button', 'Home').catch(async (error) => {
+        await ui.close().catch(() => {});
+        throw error;
+      });
+      return { home, ui };
+    },
+    /** Closes the suite's window if it is still open, then the fake, the display and the homes. */
+    async close(ui) {
+      await ui?.close();
       await fake.close();
       await display.stop();
       for (const h of homes) h.remove();

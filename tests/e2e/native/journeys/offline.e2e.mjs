@@ -20,16 +20,8 @@ describe('journey 4: offline (native window)', { skip }, () => {
   let home;
   let ui;
 
-  before(async () => {
-    home = j.newHome();
-    ui = await j.start(home);
-    await ui.find('nav button', 'Home');
-  });
-
-  after(async () => {
-    await ui?.close();
-    await j?.close();
-  });
+  before(async () => ({ home, ui } = await j.open()));
+  after(() => j?.close(ui));
 
   async function download(count, choose) {
     await ui.click('button', 'Settings');

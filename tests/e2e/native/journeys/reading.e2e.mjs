@@ -5,38 +5,19 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { journeySkipReason } from '../../lib/journeys.mjs';
 import { noDisplayReason } from '../../lib/webdriver.mjs';
-import { Keys, readAccountsFile, startNativeJourney } from './nativeApp.mjs';
+import { Keys, readAccountsFile, startNativeJourney, until } from './nativeApp.mjs';
 
 const j = journeySkipReason() ? null : await startNativeJourney();
 const skip = journeySkipReason() || (j ? false : noDisplayReason);
 const active = (doc) => doc.profiles.find((p) => p.id === doc.activeProfileId);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const V = '[id="verse-2:255"]';
-
-async function until(check, what, timeoutMs = 10_000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
 
 describe('journey 2: reading 2:255 (native window)', { skip }, () => {
   let home;
   let ui;
 
-  before(async () => {
-    home = j.newHome();
-    ui = await j.start(home);
-    await ui.find('nav button', 'Home');
-  });
-
-  after(async () => {
-    await ui?.close();
-    await j?.close();
-  });
+  before(async () => ({ home, ui } = await j.open()));
+  after(() => j?.close(ui));
 
   it('jumps to 2:255 from the search dialog opened with Ctrl+K', async () => {
     await ui.keys(Keys.Control, 'k');
