@@ -1,6 +1,6 @@
 import { memo } from 'preact/compat';
 import type { TranslationSegment, VerseRecord, WordRecord } from '../content/types';
-import { Icon } from '../controls/Icon';
+import { Icon, type IconName } from '../controls/Icon';
 import type { StringTable } from '../i18n/strings';
 import type { PlayerNodes } from './playerNodes';
 import { isEndMarker, verseNumberOrnament, wordTextForScript, wordTooltip } from './readerText';
@@ -47,6 +47,35 @@ function playClipOf(event: Event, nodes: PlayerNodes) {
   if (word) nodes.playWordClip(word.getAttribute('data-clip'));
 }
 
+interface VerseActionProps {
+  action?: string;
+  pressed?: boolean;
+  copied?: boolean;
+  label: string;
+  /** The tooltip, when it is not the label. */
+  title?: string;
+  icon: IconName;
+  onClick: () => void;
+}
+
+// A plain call rather than a component: four per verse, and a chapter has hundreds of verses.
+function verseAction(p: VerseActionProps) {
+  return (
+    <button
+      type="button"
+      class="verse-action"
+      data-action={p.action}
+      data-copied={p.copied ? 'true' : undefined}
+      aria-pressed={p.pressed}
+      aria-label={p.label}
+      title={p.title ?? p.label}
+      onClick={p.onClick}
+    >
+      <Icon name={p.icon} size={16} />
+    </button>
+  );
+}
+
 export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
   const { verse, strings, script, nodes, actions } = props;
   const key = verse.verse_key;
@@ -63,48 +92,33 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
           {key} · {strings.page} {verse.page_number} · {strings.juz} {verse.juz_number}
         </span>
         <div class="verse-actions">
-          <button
-            type="button"
-            class="verse-action"
-            aria-label={`${strings.playFromHere} ${key}`}
-            title={strings.playFromHere}
-            onClick={() => actions.playFromVerse(key)}
-          >
-            <Icon name="play" size={16} />
-          </button>
-          <button
-            type="button"
-            class="verse-action"
-            data-action="bookmark"
-            aria-pressed={props.isBookmarked}
-            aria-label={props.isBookmarked ? strings.bookmarked : strings.bookmark}
-            title={props.isBookmarked ? strings.bookmarked : strings.bookmark}
-            onClick={() => actions.toggleBookmark(verse)}
-          >
-            <Icon name="bookmark" size={16} />
-          </button>
-          <button
-            type="button"
-            class="verse-action"
-            data-action="tafsir"
-            aria-pressed={props.hasNote}
-            aria-label={strings.tafsirAndNote}
-            title={strings.tafsirAndNote}
-            onClick={() => actions.openTafsir(verse)}
-          >
-            <Icon name="message" size={16} />
-          </button>
-          <button
-            type="button"
-            class="verse-action"
-            data-action="copy"
-            data-copied={props.isCopied ? 'true' : undefined}
-            aria-label={strings.copyVerse}
-            title={strings.copyVerse}
-            onClick={() => actions.copyVerse(verse)}
-          >
-            <Icon name={props.isCopied ? 'check' : 'copy'} size={16} />
-          </button>
+          {verseAction({
+            label: `${strings.playFromHere} ${key}`,
+            title: strings.playFromHere,
+            icon: 'play',
+            onClick: () => actions.playFromVerse(key),
+          })}
+          {verseAction({
+            action: 'bookmark',
+            pressed: props.isBookmarked,
+            label: props.isBookmarked ? strings.bookmarked : strings.bookmark,
+            icon: 'bookmark',
+            onClick: () => actions.toggleBookmark(verse),
+          })}
+          {verseAction({
+            action: 'tafsir',
+            pressed: props.hasNote,
+            label: strings.tafsirAndNote,
+            icon: 'message',
+            onClick: () => actions.openTafsir(verse),
+          })}
+          {verseAction({
+            action: 'copy',
+            copied: props.isCopied,
+            label: strings.copyVerse,
+            icon: props.isCopied ? 'check' : 'copy',
+            onClick: () => actions.copyVerse(verse),
+          })}
         </div>
       </div>
 
