@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { hasChromium } from '../../lib/chromium.mjs';
 import { journeySkipReason } from '../../lib/journeys.mjs';
-import { NOON_UTC, nav, openApp, shot, startWebJourney, storedAccounts } from './webApp.mjs';
+import { NOON_UTC, closeWebJourney, nav, openApp, openWebJourney, shot, storedAccounts } from './webApp.mjs';
 
 const skip = !hasChromium ? 'no /usr/bin/chromium' : journeySkipReason();
 
@@ -25,18 +25,9 @@ describe('journey 6: accounts and backups (web page)', { skip }, () => {
   let page;
   let backupText;
 
-  before(async () => {
-    j = await startWebJourney();
-    context = await j.newContext({ acceptDownloads: true });
-    page = await context.newPage();
-    await page.clock.setFixedTime(NOON_UTC);
-    await openApp(page, `${j.site.url}/`);
-  });
+  before(async () => ({ j, context, page } = await openWebJourney({ context: { acceptDownloads: true } })));
 
-  after(async () => {
-    await context?.close();
-    await j?.close();
-  });
+  after(() => closeWebJourney(j, context));
 
   it('creates a second account with a dark palette and switches without transitions', async () => {
     await nav(page, 'Account').click();

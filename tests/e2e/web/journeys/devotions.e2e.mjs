@@ -5,7 +5,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { hasChromium } from '../../lib/chromium.mjs';
 import { journeySkipReason } from '../../lib/journeys.mjs';
-import { NOON_UTC, nav, openApp, shot, squash, startWebJourney, storedAccounts } from './webApp.mjs';
+import { closeWebJourney, nav, openWebJourney, shot, squash, storedAccounts } from './webApp.mjs';
 
 const skip = !hasChromium ? 'no /usr/bin/chromium' : journeySkipReason();
 const activeProfile = (doc) => doc.profiles.find((p) => p.id === doc.activeProfileId);
@@ -15,18 +15,9 @@ describe('journey 5: devotions (web page)', { skip }, () => {
   let context;
   let page;
 
-  before(async () => {
-    j = await startWebJourney();
-    context = await j.newContext();
-    page = await context.newPage();
-    await page.clock.install({ time: NOON_UTC });
-    await openApp(page, `${j.site.url}/`);
-  });
+  before(async () => ({ j, context, page } = await openWebJourney({ installClock: true })));
 
-  after(async () => {
-    await context?.close();
-    await j?.close();
-  });
+  after(() => closeWebJourney(j, context));
 
   it('counts 33 tasbih taps and a completed adhkar entry into the account', async () => {
     await nav(page, 'Adhkar & Tasbih').click();

@@ -5,7 +5,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { hasChromium } from '../../lib/chromium.mjs';
 import { journeySkipReason } from '../../lib/journeys.mjs';
-import { NOON_UTC, nav, openApp, shot, squash, startWebJourney, storedAccounts } from './webApp.mjs';
+import { NOON_UTC, closeWebJourney, nav, openApp, openWebJourney, shot, squash, storedAccounts } from './webApp.mjs';
 
 const skip = !hasChromium ? 'no /usr/bin/chromium' : journeySkipReason();
 
@@ -14,17 +14,9 @@ describe('journey 1: first start, Arabic, restart (web page)', { skip }, () => {
   let context;
   let page;
 
-  before(async () => {
-    j = await startWebJourney();
-    context = await j.newContext();
-    page = await context.newPage();
-    await page.clock.setFixedTime(NOON_UTC);
-  });
+  before(async () => ({ j, context, page } = await openWebJourney({ open: false })));
 
-  after(async () => {
-    await context?.close();
-    await j?.close();
-  });
+  after(() => closeWebJourney(j, context));
 
   it('creates the default account and greets it with the dates and the next prayer', async () => {
     await openApp(page, `${j.site.url}/`);

@@ -6,7 +6,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { hasChromium } from '../../lib/chromium.mjs';
 import { journeySkipReason } from '../../lib/journeys.mjs';
-import { NOON_UTC, nav, openApp, shot, startWebJourney, storedAccounts } from './webApp.mjs';
+import { closeWebJourney, nav, openWebJourney, shot, storedAccounts } from './webApp.mjs';
 
 const skip = !hasChromium ? 'no /usr/bin/chromium' : journeySkipReason();
 const activeProfile = (doc) => doc.profiles.find((p) => p.id === doc.activeProfileId);
@@ -35,18 +35,9 @@ describe('journey 3: listening (web page)', { skip }, () => {
   let page;
   const bar = () => page.getByRole('contentinfo', { name: 'Recitation player' });
 
-  before(async () => {
-    j = await startWebJourney();
-    context = await j.newContext();
-    page = await context.newPage();
-    await page.clock.setFixedTime(NOON_UTC);
-    await openApp(page, `${j.site.url}/`);
-  });
+  before(async () => ({ j, context, page } = await openWebJourney()));
 
-  after(async () => {
-    await context?.close();
-    await j?.close();
-  });
+  after(() => closeWebJourney(j, context));
 
   it('sets repeat 2×, a sleep timer and an ambient preset on the listening stage', async () => {
     await nav(page, 'Listening').click();

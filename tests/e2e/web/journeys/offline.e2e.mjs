@@ -7,7 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { hasChromium } from '../../lib/chromium.mjs';
 import { journeySkipReason } from '../../lib/journeys.mjs';
-import { NOON_UTC, nav, openApp, shot, startWebJourney } from './webApp.mjs';
+import { closeWebJourney, nav, openWebJourney, shot } from './webApp.mjs';
 
 const skip = !hasChromium ? 'no /usr/bin/chromium' : journeySkipReason();
 const JUZ_30 = Array.from({ length: 37 }, (_, i) => 78 + i);
@@ -18,18 +18,11 @@ describe('journey 4: offline (web page)', { skip }, () => {
   let page;
 
   before(async () => {
-    j = await startWebJourney();
-    context = await j.newContext({ serviceWorkers: 'allow' });
-    page = await context.newPage();
-    await page.clock.setFixedTime(NOON_UTC);
-    await openApp(page, `${j.site.url}/`);
+    ({ j, context, page } = await openWebJourney({ context: { serviceWorkers: 'allow' } }));
     await page.evaluate(() => navigator.serviceWorker.ready);
   });
 
-  after(async () => {
-    await context?.close();
-    await j?.close();
-  });
+  after(() => closeWebJourney(j, context));
 
   async function download(scopeChoice) {
     await page.getByRole('button', { name: 'Settings' }).click();

@@ -5,7 +5,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { hasChromium } from '../../lib/chromium.mjs';
 import { journeySkipReason } from '../../lib/journeys.mjs';
-import { NOON_UTC, openApp, shot, startWebJourney, storedAccounts } from './webApp.mjs';
+import { closeWebJourney, openWebJourney, shot, storedAccounts } from './webApp.mjs';
 
 const skip = !hasChromium ? 'no /usr/bin/chromium' : journeySkipReason();
 const activeProfile = (doc) => doc.profiles.find((p) => p.id === doc.activeProfileId);
@@ -16,18 +16,9 @@ describe('journey 2: reading 2:255 (web page)', { skip }, () => {
   let page;
   const verse = () => page.locator('[id="verse-2:255"]');
 
-  before(async () => {
-    j = await startWebJourney();
-    context = await j.newContext();
-    page = await context.newPage();
-    await page.clock.setFixedTime(NOON_UTC);
-    await openApp(page, `${j.site.url}/`);
-  });
+  before(async () => ({ j, context, page } = await openWebJourney()));
 
-  after(async () => {
-    await context?.close();
-    await j?.close();
-  });
+  after(() => closeWebJourney(j, context));
 
   it('jumps to 2:255 from the search dialog', async () => {
     await page.keyboard.press('Control+K');

@@ -39,6 +39,32 @@ export async function startWebJourney(fakeOptions) {
   };
 }
 
+/**
+ * A journey with its own context (options as for newContext) and page, the page's clock at noon
+ * UTC (fixed, or running from noon with `installClock`) and the app opened unless `open` is false.
+ */
+export async function openWebJourney({ context: contextOptions, installClock = false, open = true } = {}) {
+  const j = await startWebJourney();
+  let context;
+  try {
+    context = await j.newContext(contextOptions);
+    const page = await context.newPage();
+    if (installClock) await page.clock.install({ time: NOON_UTC });
+    else await page.clock.setFixedTime(NOON_UTC);
+    if (open) await openApp(page, `${j.site.url}/`);
+    return { j, context, page };
+  } catch (error) {
+    // The suite never gets hold of them, so its clean-up could not close them.
+    await closeWebJourney(j, context);
+    throw error;
+  }
+}
+
+export async function closeWebJourney(j, context) {
+  await context?.close();
+  await j?.close();
+}
+
 export const nav = (page, name) =>
   page.getByRole('navigation', { name: 'Workspace navigation' }).getByRole('button', { name, exact: true });
 
