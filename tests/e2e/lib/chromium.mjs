@@ -12,6 +12,8 @@ export function launchChromium(extraArgs = []) {
     '--disable-component-update',
     '--disable-sync',
     '--no-first-run',
+    // Names outside this machine resolve to nothing: no suite can reach another host.
+    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1, EXCLUDE localhost',
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   args.push(...extraArgs);
