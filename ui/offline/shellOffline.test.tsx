@@ -1,31 +1,13 @@
 import 'fake-indexeddb/auto';
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/preact';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import {
-  hasBuiltInData,
-  installDomParser,
-  startAppOrigin,
-  startFakeService,
-  type AppOrigin,
-  type FakeService,
-} from '../content/testing/clientHarness';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { hasBuiltInData, withContentService } from '../content/testing/clientHarness';
 import { AppShell } from '../shell/AppShell';
 import { freshStores, shellWorld } from '../shell/testing/shellWorld';
 import { listOfflineSurahs } from '../storage/storage';
 
 describe.skipIf(!hasBuiltInData)('the settings dialog and the surah drawer wired into the shell', () => {
-  let fake: FakeService;
-  let app: AppOrigin;
-
-  beforeAll(async () => {
-    installDomParser();
-    fake = await startFakeService();
-    app = await startAppOrigin();
-  });
-  afterAll(async () => {
-    await fake.close();
-    await app.close();
-  });
+  const service = withContentService();
   beforeEach(() => {
     freshStores();
     document.head.innerHTML = '<link rel="stylesheet" data-miraq-fonts="1">';
@@ -35,7 +17,7 @@ describe.skipIf(!hasBuiltInData)('the settings dialog and the surah drawer wired
   const toast = () => document.querySelector('.shell-toast')?.textContent ?? '';
 
   it('saves the current chapter from the Offline tab, counts it, and clears it by holding', async () => {
-    const world = shellWorld(fake, app);
+    const world = shellWorld(service.fake, service.app);
     render(<AppShell services={world.services} />);
     fireEvent.click(await screen.findByRole('button', { name: /Settings/ }));
     const dialog = document.querySelector('dialog.settings-dialog') as HTMLDialogElement;
@@ -56,7 +38,7 @@ describe.skipIf(!hasBuiltInData)('the settings dialog and the surah drawer wired
   });
 
   it('an appearance choice reaches the saved profile at once', async () => {
-    const world = shellWorld(fake, app);
+    const world = shellWorld(service.fake, service.app);
     render(<AppShell services={world.services} />);
     fireEvent.click(await screen.findByRole('button', { name: /Settings/ }));
     fireEvent.click(screen.getByRole('button', { name: 'Medina Stone' }));
@@ -70,7 +52,7 @@ describe.skipIf(!hasBuiltInData)('the settings dialog and the surah drawer wired
     fireEvent.click(within(screen.getByRole('navigation', { name: 'Workspace navigation' })).getByRole('button', { name }));
 
   it('the drawer opened from the reader opens the chosen chapter there and closes', async () => {
-    const world = shellWorld(fake, app);
+    const world = shellWorld(service.fake, service.app);
     render(<AppShell services={world.services} />);
     await screen.findByRole('navigation', { name: 'Workspace navigation' });
     nav('Quran');
@@ -84,7 +66,7 @@ describe.skipIf(!hasBuiltInData)('the settings dialog and the surah drawer wired
   });
 
   it('a chapter chosen in the drawer from the listening view keeps that view', async () => {
-    const world = shellWorld(fake, app);
+    const world = shellWorld(service.fake, service.app);
     render(<AppShell services={world.services} />);
     await screen.findByRole('navigation', { name: 'Workspace navigation' });
     nav('Listening');

@@ -1,14 +1,12 @@
 import 'fake-indexeddb/auto';
 import { act, cleanup, render, renderHook, screen, waitFor, within } from '@testing-library/preact';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { freshDocument } from '../accounts/accountsDocument';
 import type { AccountsDocument } from '../accounts/types';
 import { PLAYBACK_SESSION_KEY } from '../audio/playbackSession';
 import {
   hasBuiltInData,
-  installDomParser,
-  startAppOrigin,
-  startFakeService,
+  withContentService,
   type AppOrigin,
   type FakeService,
 } from '../content/testing/clientHarness';
@@ -35,25 +33,17 @@ const verseRequests = (fake: FakeService, chapterId: number) =>
   fake.requests.filter((r) => r.method === 'GET' && r.path === `/api/v4/verses/by_chapter/${chapterId}`);
 
 describe.skipIf(!hasBuiltInData)('app shell over the fake content service', () => {
+  // Faults, requests and a gone service are put back after every test.
+  const service = withContentService();
   let fake: FakeService;
   let app: AppOrigin;
   let world: ShellWorld;
 
-  beforeAll(async () => {
-    installDomParser();
-    fake = await startFakeService();
-    app = await startAppOrigin();
-  });
-  afterAll(async () => {
-    await fake.close();
-    await app.close();
-  });
   beforeEach(() => {
+    ({ fake, app } = service);
     localStorage.clear();
     // A font link already in the page is kept; the test DOM loads no style sheets.
     document.head.innerHTML = '<link rel="stylesheet" data-miraq-fonts="1">';
-    fake.clearRequests();
-    fake.clearFaults();
     world = shellWorld(fake, app);
   });
   afterEach(() => cleanup());
