@@ -80,7 +80,7 @@ async function recitation(data, options, reciterText, chapterText, params) {
   const id = chapterId(chapterText);
   if (!voice || id === null || !/^\d+$/.test(reciterText)) return notFound;
   const verses = data.chapterVerses(id);
-  const file = await recitationFile(id, verses, voice.baseHz);
+  const file = await recitationFile(id, verses, voice.baseHz, options.bareAudio);
   const path = `/qdc/${voice.slug}/${voice.style}/${id}.mp3`;
   const origin = options.audioOrigin ?? options.origin;
   const audioUrl = options.protocolRelativeAudio ? `${origin.replace(/^[a-z]+:/, '')}${path}` : `${origin}${path}`;
@@ -159,7 +159,8 @@ export async function answer(data, options, pathname, params) {
     const voice = reciterVoice(Number(m[1]));
     const id = chapterId(m[2]);
     if (!voice || id === null) return notFound;
-    return { status: 200, file: await recitationFile(id, data.chapterVerses(id), voice.baseHz), type: 'audio/mpeg' };
+    const file = await recitationFile(id, data.chapterVerses(id), voice.baseHz, options.bareAudio);
+    return { status: 200, file, type: 'audio/mpeg' };
   }
   if ((m = pathname.match(/^\/fonts\/quran\/hafs\/v2\/woff2\/p([1-9]\d*)\.woff2$/))) {
     const page = Number(m[1]);

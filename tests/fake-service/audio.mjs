@@ -1,5 +1,9 @@
 // Real MP3 files for the fake: one short tone per verse, so the timings the fake answers are
 // the true ones. Files are made with lame on first use and kept in a temp folder across runs.
+// They carry lame's Info header, whose stated encoder delay lets a decoder drop the ~50 ms of
+// padding lame puts first; without it every tone sounds that much after its timing. A bare
+// file (no Info header) is made on request, since many real files lack it and engines then
+// learn the length late.
 import { execFile } from 'node:child_process';
 import { mkdirSync, existsSync, writeFileSync, renameSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -12,7 +16,10 @@ const leadMs = 100;
 const toneMs = 600;
 const gapMs = 150;
 // Bump when the sound layout changes, so stale cached files are not served.
-const layoutVersion = 1;
+const layoutVersion = 2;
+// At 22.05 kHz lame leaves the Info header out when a frame is too small to hold it (48 kbps
+// and below); the bare variant keeps that size on purpose.
+const bitrates = { tagged: '64', bare: '32' };
 
 export const cacheDir = join(tmpdir(), 'miraq-fake-audio');
 
@@ -65,8 +72,8 @@ function wavOf(totalMs, tones) {
 
 const pending = new Map();
 
-async function encode(name, totalMs, tones) {
-  const target = join(cacheDir, `${name}.v${layoutVersion}.mp3`);
+async function encode(name, totalMs, tones, bare = false) {
+  const target = join(cacheDir, `${name}${bare ? '.bare' : ''}.v${layoutVersion}.mp3`);
   if (existsSync(target)) return target;
   if (pending.has(target)) return pending.get(target);
   const job = (async () => {
@@ -74,7 +81,8 @@ async function encode(name, totalMs, tones) {
     const stem = join(cacheDir, `${name}.${process.pid}.${Date.now()}`);
     writeFileSync(`${stem}.wav`, wavOf(totalMs, tones));
     try {
-      await run('lame', ['--quiet', '-m', 'm', '-b', '32', `${stem}.wav`, `${stem}.mp3`]);
+      const bitrate = bare ? bitrates.bare : bitrates.tagged;
+      await run('lame', ['--quiet', '-m', 'm', '-b', bitrate, `${stem}.wav`, `${stem}.mp3`]);
       // Several test processes may race for one file; the rename makes each write whole.
       renameSync(`${stem}.mp3`, target);
     } finally {
@@ -91,18 +99,24 @@ async function encode(name, totalMs, tones) {
   }
 }
 
-/** Path of the chapter's MP3 for a voice (pitch), made on first use. */
-export function recitationFile(chapterId, verses, baseHz) {
+/** Path of the chapter's MP3 for a voice (pitch), made on first use; `bare` leaves out the Info header. */
+export function recitationFile(chapterId, verses, baseHz, bare = false) {
   const timings = recitationTimings(verses);
   const totalMs = (timings.at(-1)?.timestamp_to ?? 0) + gapMs;
   // Alternate two pitches so verse changes can be heard.
   const tones = timings.map((t, i) => ({ fromMs: t.timestamp_from, toMs: t.timestamp_to, hz: i % 2 ? baseHz * 1.25 : baseHz }));
-  return encode(`recitation-${baseHz}-${chapterId}-${verses.length}`, totalMs, tones);
+  return encode(`recitation-${baseHz}-${chapterId}-${verses.length}`, totalMs, tones, bare);
 }
 
 /** Path of the one word clip every word-audio path answers with. */
 export function wordClipFile() {
   return encode('word-clip', 350, [{ fromMs: 20, toMs: 320, hz: 880 }]);
+}
+
+/** Whether an MP3's first frame is a Xing or Info header, which states the file's length. */
+export function hasLengthHeader(bytes) {
+  const head = bytes.subarray(0, 200).toString('latin1');
+  return head.includes('Info') || head.includes('Xing');
 }
 
 export function readBytes(path) {

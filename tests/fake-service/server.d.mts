@@ -16,6 +16,7 @@ export interface FakeServiceOptions {
   perPageLimit?: number | null;
   protocolRelativeAudio?: boolean;
   audioOrigin?: string | null;
+  bareAudio?: boolean;
 }
 
 export interface FakeRequest {
@@ -35,7 +36,7 @@ export interface FakeService {
   clearRequests(): FakeRequest[];
   setFault(pattern: PathPattern, fault: Fault | null): void;
   clearFaults(): void;
-  setOption(name: 'perPageLimit' | 'protocolRelativeAudio' | 'audioOrigin', value: unknown): void;
+  setOption(name: 'perPageLimit' | 'protocolRelativeAudio' | 'audioOrigin' | 'bareAudio', value: unknown): void;
   goAway(): Promise<void>;
   comeBack(): Promise<void>;
   close(): Promise<void>;

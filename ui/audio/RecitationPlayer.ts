@@ -63,6 +63,8 @@ export class RecitationPlayer {
   /** Bumped whenever the player gives the element a new source, so a stale start failure can tell. */
   private sourceGeneration = 0;
   private hasSource = false;
+  /** The chapter and reciter whose file the element holds and can play, or null. */
+  private loaded: { chapterId: number; reciterId: number } | null = null;
   private fallbackAudioUrl: string | null = null;
   private repeatCompleted = 0;
   private lastRepeatVerseKey: string | null = null;
@@ -166,6 +168,7 @@ export class RecitationPlayer {
     this.repeatCompleted = 0;
     this.lastRepeatVerseKey = null;
     this.pendingSeekMs = startMs > 0 ? startMs : 0;
+    this.loaded = null;
     this.publish();
     this.releaseObjectUrl();
 
@@ -192,6 +195,7 @@ export class RecitationPlayer {
       s.isOfflineSource = false;
       this.setSource(this.fallbackAudioUrl);
     }
+    this.loaded = { chapterId, reciterId };
     this.audio.playbackRate = 1;
     this.audio.load();
     this.updateMediaSession(title, artist);
@@ -236,6 +240,14 @@ export class RecitationPlayer {
     this.onError(`Unable to start audio playback (${failureName(lastFailure)})`);
   }
 
+  /**
+   * Whether the element holds this chapter and reciter's file, so playing it needs no load. The
+   * file's length does not tell: some engines learn it only well after playback has started.
+   */
+  holdsRecording(chapterId: number, reciterId: number): boolean {
+    return this.loaded !== null && this.loaded.chapterId === chapterId && this.loaded.reciterId === reciterId;
+  }
+
   private setTimestamps(list: VerseTiming[]): void {
     this.timestamps = list;
     this.verseIndex = new Map();
@@ -269,16 +281,32 @@ export class RecitationPlayer {
   private attachEvents(): void {
     const a = this.audio;
     a.addEventListener('loadedmetadata', () => this.handleLoadedMetadata());
+    // An MP3 without a length header gets its duration only after the metadata, once the
+    // engine has scanned enough of the file.
+    a.addEventListener('durationchange', () => this.readDuration());
     a.addEventListener('play', () => this.handlePlay());
     a.addEventListener('pause', () => this.handlePause());
     a.addEventListener('ended', () => this.handleEnded());
-    a.addEventListener('timeupdate', () => this.syncAtTime(a.currentTime * 1000));
+    a.addEventListener('timeupdate', () => {
+      if (this.state.durationMs === 0) this.readDuration();
+      this.syncAtTime(a.currentTime * 1000);
+    });
     a.addEventListener('error', () => this.handleError());
+  }
+
+  /** Takes a newly known length into the state; answers whether it changed. */
+  private readDuration(): boolean {
+    const d = this.audio.duration;
+    const ms = Number.isFinite(d) && d > 0 ? d * 1000 : 0;
+    if (ms === this.state.durationMs) return false;
+    this.state.durationMs = ms;
+    this.publish();
+    return true;
   }
 
   private handleLoadedMetadata(): void {
     const d = this.audio.duration;
-    this.state.durationMs = Number.isFinite(d) ? d * 1000 : 0;
+    this.state.durationMs = Number.isFinite(d) && d > 0 ? d * 1000 : 0;
     if (this.pendingSeekMs > 0) {
       // Kept short of the end when the length is known; an engine that reports no length for a
       // stream would otherwise have every resume clamped to the start.
@@ -321,6 +349,8 @@ export class RecitationPlayer {
   private handleEnded(): void {
     this.state.isPlaying = false;
     this.stopTimers();
+    // Starting again plays the file from its beginning; the last verse's repetition is over.
+    this.forgetRepeatVerse();
     const start = this.state.rangeStartVerse;
     if (this.hasRange() && start !== null && this.timestampOfVerseNumber(start)) {
       this.seekToVerseNumber(start, true);
@@ -328,6 +358,11 @@ export class RecitationPlayer {
     }
     this.persistSession(true);
     this.publish();
+  }
+
+  private forgetRepeatVerse(): void {
+    this.repeatCompleted = 0;
+    this.lastRepeatVerseKey = null;
   }
 
   private handleError(): void {
@@ -344,6 +379,8 @@ export class RecitationPlayer {
       });
       return;
     }
+    // A file that failed cannot be played again without a new load.
+    this.loaded = null;
     this.state.isLoading = false;
     this.state.isPlaying = false;
     this.publish();
@@ -369,6 +406,8 @@ export class RecitationPlayer {
   seekMs(positionMs: number): void {
     if (!Number.isFinite(positionMs)) return;
     this.pendingSeekMs = 0;
+    // The user chose the place: a verse held for repetition must not pull the position back.
+    this.forgetRepeatVerse();
     const target = Math.max(0, positionMs);
     this.audio.currentTime = target / 1000;
     this.syncAtTime(target);

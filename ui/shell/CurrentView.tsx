@@ -80,7 +80,7 @@ function ShellListeningStage({ shell }: { shell: AppShellModel }) {
       onSelectReciter={shell.selectReciter}
       onChangeAmbient={(ambientSound) => shell.updateSettings({ ambientSound })}
       onChangeAmbientVolume={(ambientVolume) => shell.updateSettings({ ambientVolume })}
-      onTogglePlaySurah={() => shell.togglePlayback()}
+      onTogglePlaySurah={shell.pauseOrPlay}
     />
   );
 }

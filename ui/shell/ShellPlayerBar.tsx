@@ -2,13 +2,18 @@ import { PlayerBar } from '../audio/PlayerBar';
 import type { AppShellModel } from './useAppShell';
 import { isRecitationSaved } from './shellState';
 
-/** The persistent player bar, fed from the shell. */
+/**
+ * The persistent player bar, fed from the shell. While a chapter plays it names that chapter,
+ * even when the user reads another one, since its button acts on what plays.
+ */
 export function ShellPlayerBar({ shell }: { shell: AppShellModel }) {
-  const { availability, isOnline } = shell;
+  const { availability, isOnline, playback } = shell;
+  const playing = playback.isPlaying || playback.isLoading;
+  const surah = (playing && shell.surahs.find((s) => s.id === playback.chapterId)) || shell.currentSurah;
   return (
     <PlayerBar
       uiLanguage={shell.uiLanguage}
-      surah={shell.currentSurah}
+      surah={surah}
       reciters={shell.reciters}
       settings={{ selectedReciterId: shell.selectedReciterId }}
       playback={shell.playback}
@@ -17,7 +22,7 @@ export function ShellPlayerBar({ shell }: { shell: AppShellModel }) {
       isOfflineDownloaded={isRecitationSaved(availability, isOnline)}
       isDownloadingOffline={shell.isDownloadingOffline}
       player={shell.services.player}
-      onTogglePlaySurah={() => shell.togglePlayback()}
+      onTogglePlaySurah={shell.pauseOrPlay}
       onSelectReciter={shell.selectReciter}
       onDownloadOffline={shell.saveCurrentSurahOffline}
     />

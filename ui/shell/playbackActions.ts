@@ -71,7 +71,9 @@ export async function togglePlayback(ctx: PlaybackContext, verseKey?: string): P
 
   const snap = player.getSnapshot();
   const sameRecording = snap.chapterId === chapterId && snap.reciterId === reciterId;
-  const needsLoad = !sameRecording || snap.durationMs === 0;
+  // An unknown length is no sign of a missing file: a file without a length header is already
+  // playing when its length arrives, and reloading it would turn a pause into a restart.
+  const needsLoad = !player.holdsRecording(chapterId, reciterId);
   try {
     if (needsLoad) {
       const startMs = !verseKey && sameRecording && snap.currentTimeMs > 0 ? snap.currentTimeMs : 0;
@@ -94,6 +96,18 @@ export async function togglePlayback(ctx: PlaybackContext, verseKey?: string): P
   } catch {
     // The player reports its own start failures through its error callback.
   }
+}
+
+/**
+ * The play button of the bar and the stage, which show "Pause" while anything plays: pressing
+ * it then pauses what plays, whichever chapter is open; otherwise it plays the current chapter.
+ */
+export async function pauseOrPlay(ctx: PlaybackContext): Promise<void> {
+  if (ctx.services.player.getSnapshot().isPlaying) {
+    ctx.services.player.pause();
+    return;
+  }
+  await togglePlayback(ctx);
 }
 
 /** Makes `reciterId` the selected reciter; while audio plays it switches the recitation at once. */

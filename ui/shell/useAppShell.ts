@@ -23,7 +23,11 @@ import { useAccountsStore } from './useAccountsStore';
 import { JUMP_SCROLL_DELAY_MS, scrollToVerse, useChapterLoad } from './useChapterLoad';
 import { useOnlineFlag } from './useOnlineFlag';
 import { useToast } from './useToast';
-import { selectReciter as selectReciterWith, togglePlayback as togglePlaybackWith } from './playbackActions';
+import {
+  pauseOrPlay as pauseOrPlayWith,
+  selectReciter as selectReciterWith,
+  togglePlayback as togglePlaybackWith,
+} from './playbackActions';
 import { scrollVerseIntoView } from '../reader/scrollVerseIntoView';
 
 export type AppShellModel = ReturnType<typeof useAppShell>;
@@ -242,6 +246,11 @@ export function useAppShell(services: ShellServices) {
     void togglePlaybackWith(playbackContext(), verseKey);
   };
 
+  const pauseOrPlay = () => {
+    if (!latest.current.settings || !currentSurah) return;
+    void pauseOrPlayWith(playbackContext());
+  };
+
   const selectReciter = (reciterId: number) => {
     void selectReciterWith(playbackContext(), reciterId, () => chapter.setChapterAudio(null));
   };
@@ -322,6 +331,7 @@ export function useAppShell(services: ShellServices) {
     toastMessage,
     showToast,
     togglePlayback,
+    pauseOrPlay,
     selectReciter,
     applyProgressEvent,
     updateActiveProfile,

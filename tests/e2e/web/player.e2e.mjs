@@ -136,6 +136,47 @@ describe('recitation player in Chromium', { skip }, () => {
     await context.close();
   });
 
+  it('forgets the repeated verse when the chapter ends and whenever the user seeks', async () => {
+    const { context, page } = await freshPage();
+    const marksSince = (n) => page.evaluate((from) => window.__test.verseMarks.slice(from), n);
+    const markCount = () => page.evaluate(() => window.__test.verseMarks.length);
+
+    // 2×: once the chapter ended, playing again starts the file from its first verse.
+    await page.evaluate(() => {
+      window.__test.player.setRepeatAyahCount(2);
+      return window.__test.play();
+    });
+    await page.waitForFunction(() => window.__test.player.audio.ended, null, { timeout: 20_000 });
+    const atEnd = await markCount();
+    await page.evaluate(() => window.__test.player.togglePlay());
+    await page.waitForFunction((n) => window.__test.verseMarks.length > n, atEnd, { timeout: 10_000 });
+    assert.deepEqual((await marksSince(atEnd)).slice(0, 1), ['1:1']);
+
+    // Back to 0 while paused in verse 2: the file plays verse 1 (twice) instead of jumping on.
+    await page.waitForFunction(() => window.__test.state().activeVerseKey === '1:2', null, { timeout: 10_000 });
+    await page.evaluate(() => {
+      const t = window.__test;
+      t.player.pause();
+      t.player.seekMs(0);
+      t.samples = [];
+      t.player.audio.addEventListener('timeupdate', () => t.samples.push(t.player.audio.currentTime));
+      return t.player.togglePlay();
+    });
+    await page.waitForFunction(() => window.__test.samples.some((s) => s > 1.3), null, { timeout: 10_000 });
+    const samples = await page.evaluate(() => window.__test.samples);
+    const early = samples.slice(0, samples.findIndex((s) => s > 1.3));
+    assert.ok(early.some((s, i) => i > 0 && s < early[i - 1] - 0.5), `verse 1 was not repeated: ${early.join(' ')}`);
+
+    // ∞ while verse 2 plays: a seek into verse 3 stays there instead of snapping back.
+    const beforeSeek = await markCount();
+    await page.evaluate(() => {
+      window.__test.player.setRepeatAyahCount(0);
+      window.__test.player.seekMs(2400);
+    });
+    await page.waitForFunction((n) => window.__test.verseMarks.slice(n).includes('1:3') && window.__test.position() > 2.5, beforeSeek, { timeout: 10_000 });
+    await context.close();
+  });
+
   it('draws the player bar in English and Arabic', async () => {
     mkdirSync(artifacts, { recursive: true });
     for (const lang of ['en', 'ar']) {

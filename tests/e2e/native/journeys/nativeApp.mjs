@@ -37,13 +37,13 @@ export function ensureE2eApp() {
   return e2eBinary;
 }
 
-/** A display, the fake and the e2e build for one suite. */
-export async function startNativeJourney() {
+/** A display, the fake (started with `fakeOptions`) and the e2e build for one suite. */
+export async function startNativeJourney(fakeOptions = {}) {
   const display = await acquireDisplay();
   if (!display) return null;
   assertRunnable();
   const binary = ensureE2eApp();
-  const fake = await startJourneyFake();
+  const fake = await startJourneyFake(fakeOptions);
   const homes = [];
   return {
     fake,
