@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -17,7 +18,8 @@ namespace miraq::platform {
 Result<ByteBuffer> read_file(const std::filesystem::path& path);
 
 // Creates or truncates `path`, writes all of `bytes` (interrupted writes are retried) and closes
-// it, reporting a failed close too.
+// it, reporting a failed close too. A symbolic link, a hard-linked file or anything but a plain
+// file at `path` is refused untouched, so a planted link cannot redirect the write.
 Status write_file(const std::filesystem::path& path, std::span<const std::byte> bytes);
 
 // Holds an exclusive advisory lock on a file for as long as it lives. Writers of one target lock
@@ -37,9 +39,15 @@ class FileLock {
   std::intptr_t handle_ = -1;
 };
 
-// Opens (creating if needed, never truncating) and locks `path`, waiting for another holder. The
-// lock is taken on the file that is at `path` once the lock is held, not on one renamed away
-// meanwhile. On a file system without locks the file is only held open.
+// How long lock_file waits for another holder before it gives up with lock_busy_text. Saves run
+// on the window's thread, which must not hang on a process that never lets go.
+inline constexpr std::chrono::milliseconds lock_wait_limit{3000};
+inline constexpr const char* lock_busy_text = "Another process is still writing this file";
+
+// Opens (creating if needed, never truncating, never through a symbolic link) and locks `path`,
+// waiting up to lock_wait_limit for another holder. The lock is taken on the file that is at
+// `path` once the lock is held, not on one renamed away meanwhile. On a file system without
+// locks the file is only held open.
 Result<FileLock> lock_file(const std::filesystem::path& path);
 
 }  // namespace miraq::platform

@@ -13,6 +13,11 @@ bool has_attributes(const std::filesystem::path& path) {
   return !ec && std::filesystem::exists(status);
 }
 
+bool is_link(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec));
+}
+
 Result<std::string> read_utf8_file(const std::filesystem::path& path) {
   auto bytes = platform::read_file(path);
   if (!bytes) return bytes.error();

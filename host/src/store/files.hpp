@@ -11,6 +11,10 @@ namespace miraq::store {
 // Whether the file system can tell anything about `path`; a missing file is the common "no".
 bool has_attributes(const std::filesystem::path& path);
 
+// Whether `path` itself is a symbolic link. Saves refuse a bundle or text-pack folder planted as
+// one, which would put their files outside the data folder.
+bool is_link(const std::filesystem::path& path);
+
 // The whole file, which must be UTF-8; the error is the description alone.
 Result<std::string> read_utf8_file(const std::filesystem::path& path);
 

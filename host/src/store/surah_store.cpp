@@ -176,6 +176,9 @@ Status delete_offline_surah(const fs::path& data_dir, std::uint32_t reciter_id,
 
 Status write_offline_surah(const fs::path& data_dir, const BundleFiles& files) {
   const auto dir = surah_dir(data_dir, files.meta.reciter_id, files.meta.chapter_id);
+  if (is_link(dir.parent_path()) || is_link(dir)) {
+    return Error{"Create offline dir failed: Is a symbolic link"};
+  }
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) return fail("Create offline dir failed: ", ec);

@@ -52,6 +52,7 @@ Status save_text_chapter(const fs::path& data_dir, std::uint32_t chapter_id,
   if (chapter_id < first_chapter_id || chapter_id > last_chapter_id) {
     return Error{"Invalid chapter id"};
   }
+  if (is_link(text_pack_dir(data_dir))) return Error{"Create dir failed: Is a symbolic link"};
   return write_file_atomic(chapter_path(data_dir, chapter_id), verses_json);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 
 #include "bridge/dispatch.hpp"
 #include "store/surah_store.hpp"
@@ -152,6 +153,48 @@ TEST_F(PlantedFilesTest, DeletingABundlePlantedAsALinkRemovesTheLinkOnly) {
   EXPECT_EQ(json_of(call(dispatcher, "delete_offline_surah", ids(3))), nullptr);
   EXPECT_FALSE(fs::exists(fs::symlink_status(bundle("7_3"))));
   EXPECT_EQ(test::read_text(outside / "keep.txt"), "mine");
+}
+
+TEST_F(PlantedFilesTest, SavesRefuseLinksPlantedInTheirWayAndWriteNothingOutside) {
+  const fs::path outside = home.base() / "elsewhere";
+  test::write_text(outside / "victim.json", "mine");
+  test::write_text(home.app_dir() / "accounts_v1.json", R"({"profiles":[1]})");
+  const Json save = {{"key", "accounts_v1"}, {"content", R"({"profiles":[2]})"}};
+
+  // The temporary sibling planted as a symbolic link, then as a hard link, to a file elsewhere.
+  const auto temp = home.app_dir() / "accounts_v1.tmp";
+  fs::create_symlink(outside / "victim.json", temp);
+  EXPECT_EQ(error_of(call(dispatcher, "save_app_json", save)),
+            "Write temp file failed: Too many levels of symbolic links");
+  fs::remove(temp);
+  fs::create_hard_link(outside / "victim.json", temp);
+  EXPECT_EQ(error_of(call(dispatcher, "save_app_json", save)),
+            "Write temp file failed: The file has other hard links");
+  EXPECT_EQ(test::read_text(outside / "victim.json"), "mine");
+  EXPECT_EQ(test::read_text(home.app_dir() / "accounts_v1.json"), R"({"profiles":[1]})");
+  fs::remove(temp);
+  EXPECT_EQ(json_of(call(dispatcher, "save_app_json", save)), nullptr);
+
+  // The text pack folder, the vault and one bundle folder planted as links to a folder elsewhere.
+  fs::create_directory_symlink(outside, home.app_dir() / "offline_text");
+  EXPECT_EQ(error_of(call(dispatcher, "save_offline_text_chapter",
+                          {{"chapterId", 1}, {"versesJson", "[]"}})),
+            "Create dir failed: Is a symbolic link");
+  const auto meta = store::parse_meta_text(meta_text(3));
+  ASSERT_TRUE(meta);
+  const std::string audio = "ID3";
+  const store::BundleFiles files{*meta, "[]", "{}", std::as_bytes(std::span(audio))};
+  fs::create_directory_symlink(outside, home.app_dir() / "offline");
+  EXPECT_EQ(store::write_offline_surah(home.app_dir(), files).error().message,
+            "Create offline dir failed: Is a symbolic link");
+  fs::remove(home.app_dir() / "offline");
+  fs::create_directories(home.app_dir() / "offline");
+  fs::create_directory_symlink(outside, bundle("7_3"));
+  EXPECT_EQ(store::write_offline_surah(home.app_dir(), files).error().message,
+            "Create offline dir failed: Is a symbolic link");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+  fs::remove(bundle("7_3"));
+  EXPECT_TRUE(store::write_offline_surah(home.app_dir(), files));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "store/atomic_file.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/file_io.hpp"
 #include "store/atomic_write_contents.hpp"
 #include "support/test_env.hpp"
 
@@ -84,6 +87,46 @@ TEST_F(AtomicFileTest, ConcurrentWritersOfOneFileNeverLeaveAMix) {
   EXPECT_EQ(failures, 0);
   const std::string last = test::read_text(target);
   EXPECT_TRUE(last == a || last == b);
+}
+
+// Another process holds the lock on the temporary sibling and never lets go: the save gives up
+// after the bounded wait with a clear text, leaves the file as it was, and works once it is gone.
+TEST_F(AtomicFileTest, ALockHeldElsewhereFailsTheSaveInsteadOfBlockingIt) {
+  const auto target = home.base() / "accounts_v1.json";
+  ASSERT_TRUE(store::write_file_atomic(target, "old"));
+  const std::string temp = store::temp_path_for(target).string();
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(ready[0]);
+    ::close(release[1]);
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);  // NOLINT
+    const char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? '1' : '0';
+    (void)!::write(ready[1], &ok, 1);
+    char end = 0;
+    (void)!::read(release[0], &end, 1);  // returns once the parent closes its end
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(release[0]);
+  char ok = 0;
+  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, '1') << "the child could not lock the file";
+  const auto blocked = store::write_file_atomic(target, "new");
+  ::close(release[1]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(ready[0]);
+  ASSERT_FALSE(blocked);
+  EXPECT_EQ(blocked.error().message,
+            std::string("Write temp file failed: ") + platform::lock_busy_text);
+  EXPECT_EQ(test::read_text(target), "old");
+  ASSERT_TRUE(store::write_file_atomic(target, "new"));
+  EXPECT_EQ(test::read_text(target), "new");
 }
 
 // A child rewrites one file in a loop and is killed at a random moment, 200 times; the file must

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <system_error>
+#include <thread>
 
 #include "platform/file_io.hpp"
 
@@ -14,6 +17,17 @@ namespace miraq::platform {
 namespace {
 
 Error last_error() { return Error{std::generic_category().message(errno)}; }
+
+// A file planted as a hard link to one elsewhere would have that file truncated and written, as
+// a symbolic link would without O_NOFOLLOW; only a plain file of its own is written.
+std::optional<Error> not_own_regular_file(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return last_error();
+  if (S_ISDIR(info.st_mode)) return Error{std::generic_category().message(EISDIR)};
+  if (!S_ISREG(info.st_mode)) return Error{"Not a regular file"};
+  if (info.st_nlink > 1) return Error{"The file has other hard links"};
+  return std::nullopt;
+}
 
 // Closes on every path out; the write path closes explicitly to see the result.
 struct Fd {
@@ -69,9 +83,12 @@ Result<ByteBuffer> read_file(const std::filesystem::path& path) {
 }
 
 Status write_file(const std::filesystem::path& path, std::span<const std::byte> bytes) {
+  // Truncated only once known to be a plain file of its own, never through a link.
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
-  Fd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  Fd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (file.fd < 0) return last_error();
+  if (auto refused = not_own_regular_file(file.fd)) return *refused;
+  if (::ftruncate(file.fd, 0) != 0) return last_error();
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(file.fd, bytes.data() + written, bytes.size() - written);
@@ -97,14 +114,23 @@ FileLock::~FileLock() {
 }
 
 Result<FileLock> lock_file(const std::filesystem::path& path) {
+  using Clock = std::chrono::steady_clock;
+  const auto give_up = Clock::now() + lock_wait_limit;
   while (true) {
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
-    Fd file(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
+    Fd file(::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (file.fd < 0) return last_error();
+    // Polled rather than waited on, so a holder that never lets go costs a bounded wait only.
+    auto pause = std::chrono::milliseconds(1);
     int rc = 0;
-    do {
-      rc = ::flock(file.fd, LOCK_EX);
-    } while (rc != 0 && errno == EINTR);
+    while (true) {
+      rc = ::flock(file.fd, LOCK_EX | LOCK_NB);
+      if (rc == 0 || (errno != EINTR && errno != EWOULDBLOCK)) break;
+      if (errno == EINTR) continue;
+      if (Clock::now() >= give_up) return Error{lock_busy_text};
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
     // A file system without locks (some network and FUSE mounts) must not stop every save: the
     // writers then race as they would with no lock at all.
     if (rc != 0 && (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL)) {
