@@ -91,6 +91,14 @@ export class AmbientSoundscape {
     }
   }
 
+  /**
+   * Called from a user's press: an engine that opened the context suspended (before any gesture,
+   * as at a start with a stored sound) lets it sound only from such a press.
+   */
+  resumeOnGesture(): void {
+    if (this.ctx?.state === 'suspended') this.ctx.resume().catch(() => undefined);
+  }
+
   setVolume(volume: number): void {
     if (!this.ctx || !this.gain) return;
     this.gain.gain.setTargetAtTime(ambientGain(volume), this.ctx.currentTime, VOLUME_GLIDE_SEC);

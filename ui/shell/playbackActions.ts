@@ -50,6 +50,7 @@ export async function togglePlayback(ctx: PlaybackContext, verseKey?: string): P
   const { services, chapterId } = ctx;
   const player = services.player;
   player.prime();
+  services.resumeAmbient();
 
   let audio = ctx.chapterAudio;
   let reciterId = ctx.reciterId;

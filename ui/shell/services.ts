@@ -43,6 +43,7 @@ export const appServices: ShellServices = {
   player: recitationPlayer,
   applyAppearance,
   setAmbient: (sound, volume) => ambientSoundscape.setAmbient(sound, volume),
+  resumeAmbient: () => ambientSoundscape.resumeOnGesture(),
   isNativeRuntime,
   checkReminders: (reminders, prayerConfig, language, showToast) =>
     checkReminders(reminders, prayerConfig, language, showToast),

@@ -39,6 +39,8 @@ export interface ShellServices {
   player: ShellPlayer;
   applyAppearance(settings: SettingsRecord, withGuard: boolean): void;
   setAmbient(sound: SettingsRecord['ambientSound'], volume: number): void;
+  /** Lets the ambient sound start from a user's press (a play press). */
+  resumeAmbient(): void;
   isNativeRuntime(): boolean;
   /** Fires the reminders that are due; absent until reminders exist. */
   checkReminders?: (

@@ -57,6 +57,7 @@ export function shellWorld(fake: FakeService, app: AppOrigin): ShellWorld {
     player,
     applyAppearance,
     setAmbient: () => undefined,
+    resumeAmbient: () => undefined,
     isNativeRuntime,
   };
   return { services, player, media, client };

@@ -64,8 +64,7 @@ describe('journey 3: listening (native window)', { skip }, () => {
     const session = await ui.js(`return JSON.parse(localStorage.getItem('miraq:playback-session'))`);
     assert.equal(session?.chapterId, 1, JSON.stringify(session));
     assert.ok(session.currentTimeMs > 1500, JSON.stringify(session));
-    // The engine reports no duration for the generated file, so the scrubber cannot show the
-    // place; the verse the stage shows once playing does.
+    // The verse the stage shows once playing tells where it went on from.
     await ui.nav('Listening');
     await ui.js(`window.__shown = [];
       setInterval(() => {

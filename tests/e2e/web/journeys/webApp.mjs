@@ -7,11 +7,12 @@ import { startWebServer } from '../../../../tools/serve-web/serve.mjs';
 /** Makkah's zone at 15:00 on 1 January 2025: Asr (15:29) is the next prayer. */
 export const NOON_UTC = new Date('2025-01-01T12:00:00Z');
 
-export async function startWebJourney(fakeOptions) {
+/** `autoplayPolicy` is Chromium's; by default media may start without a user's gesture. */
+export async function startWebJourney(fakeOptions, { autoplayPolicy = 'no-user-gesture-required' } = {}) {
   const root = ensureE2eSite();
   const fake = await startJourneyFake(fakeOptions);
   const site = await startWebServer({ root, port: 0 });
-  const browser = await launchChromium(['--autoplay-policy=no-user-gesture-required']);
+  const browser = await launchChromium([`--autoplay-policy=${autoplayPolicy}`]);
   return {
     fake,
     site,
@@ -41,10 +42,11 @@ export async function startWebJourney(fakeOptions) {
 
 /**
  * A journey with its own context (options as for newContext) and page, the page's clock at noon
- * UTC (fixed, or running from noon with `installClock`) and the app opened unless `open` is false.
+ * UTC (fixed, or running from noon with `installClock`) and the app opened unless `open` is false;
+ * `autoplayPolicy` as for startWebJourney.
  */
-export async function openWebJourney({ context: contextOptions, installClock = false, open = true } = {}) {
-  const j = await startWebJourney();
+export async function openWebJourney({ context: contextOptions, installClock = false, open = true, autoplayPolicy } = {}) {
+  const j = await startWebJourney(undefined, { autoplayPolicy });
   let context;
   try {
     context = await j.newContext(contextOptions);
