@@ -71,15 +71,26 @@ describe('desktop notifications', { skip }, () => {
     }
   });
 
-  it('without a kept grant the page starts unasked', async () => {
-    // Under WebDriver the engine answers a permission request itself (denied) without asking the
-    // host, so the grant being written is not reachable from here.
+  it('without a kept grant the page starts unasked, and an allowed request is kept for the next start', async () => {
     const home = j.newHome();
-    const ui = await j.start(home, { DBUS_SESSION_BUS_ADDRESS: session.address });
+    let ui = await j.start(home, { DBUS_SESSION_BUS_ADDRESS: session.address });
     try {
       await ui.find('nav button', 'Home');
       assert.equal(await ui.js('return Notification.permission'), 'default');
       assert.equal(existsSync(grantFile(home)), false);
+      // The reminders panel's own button, clicked like a user does (the engine wants a gesture).
+      await ui.nav('Prayer & Azan');
+      await ui.click('button', 'Enable system alerts');
+      await ui.find('[role="status"], [role="alert"], *', 'System alerts enabled', { timeoutMs: 30_000 });
+      assert.equal(await ui.js('return Notification.permission'), 'granted');
+      assert.equal(existsSync(grantFile(home)), true);
+    } finally {
+      await ui.close();
+    }
+    ui = await j.start(home, { DBUS_SESSION_BUS_ADDRESS: session.address });
+    try {
+      await ui.find('nav button', 'Home');
+      assert.equal(await ui.js('return Notification.permission'), 'granted');
     } finally {
       await ui.close();
     }
