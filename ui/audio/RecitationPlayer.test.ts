@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { OFFLINE_AUDIO_MISSING, RecitationPlayer } from './RecitationPlayer';
+import { MEDIA_ARTWORK, OFFLINE_AUDIO_MISSING, RecitationPlayer } from './RecitationPlayer';
 import { PLAYBACK_SESSION_KEY, readPlaybackSession } from './playbackSession';
 import type { PlaybackState } from './types';
 import { chapterAudio, fakeWorld, flush, namedError, positionMs, type FakeWorld } from './testing/FakeMedia';
@@ -143,7 +143,7 @@ describe('loading a chapter', () => {
     expect(audio().src).toBe('blob:saved-9');
     expect(audio().playbackRate).toBe(1);
     expect(player.getSnapshot()).toMatchObject({ isOfflineSource: true, isPlaying: true, isLoading: false });
-    expect(world.metadata).toEqual([{ title: 'At-Tawbah', artist: 'Reciter A', album: 'Mirāq Quran' }]);
+    expect(world.metadata).toEqual([{ title: 'At-Tawbah', artist: 'Reciter A', album: 'Mirāq Quran', artwork: MEDIA_ARTWORK }]);
     await load({ chapterId: 10 });
     expect(world.revoked).toEqual(['blob:saved-9']);
     expect(audio().src).toBe('https://audio.example.test/10.mp3');
@@ -275,6 +275,15 @@ describe('loading a chapter', () => {
     world.actions.get('pause')!();
     expect(audio().paused).toBe(true);
     expect([...world.actions.keys()].sort()).toEqual(['nexttrack', 'pause', 'play', 'previoustrack']);
+  });
+
+  it('names the verse that plays in the media title, and only the chapter after a new load', async () => {
+    await load({ autoplay: true });
+    audio().advance(12_200);
+    audio().advance(10_000);
+    await load({ chapterId: 10 });
+    expect(world.metadata.map((m) => m.title)).toEqual(['At-Tawbah', 'At-Tawbah 9:1', 'At-Tawbah 9:2', 'At-Tawbah 9:3', 'At-Tawbah']);
+    expect(world.metadata.every((m) => m.artist === 'Reciter A' && m.artwork === MEDIA_ARTWORK)).toBe(true);
   });
 });
 

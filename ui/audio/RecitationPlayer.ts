@@ -24,6 +24,8 @@ export const SESSION_SAVE_THROTTLE_MS = 1000;
 export const RESUME_END_GUARD_MS = 250;
 /** Album shown by the system media controls. */
 export const MEDIA_ALBUM = 'Mirāq Quran';
+/** The app's icon as the media controls' artwork; the site serves it at its root. */
+export const MEDIA_ARTWORK = [{ src: '/apple-touch-icon.png', sizes: '256x256', type: 'image/png' }] as const;
 
 export const OFFLINE_AUDIO_MISSING = 'Offline audio file missing; please re-download while online';
 
@@ -69,6 +71,9 @@ export class RecitationPlayer {
   private repeatCompleted = 0;
   private lastRepeatVerseKey: string | null = null;
   private pendingSeekMs = 0;
+  /** Chapter title and reciter of the loaded file, for the media controls. */
+  private mediaTitle: string | null = null;
+  private mediaArtist = '';
   private lastSavedAt = Number.NEGATIVE_INFINITY;
   /** Set while the range loop jumps back, so a range whose start maps past its end cannot recurse. */
   private rangeJumping = false;
@@ -554,6 +559,7 @@ export class RecitationPlayer {
     let changed = false;
     if (verseKey !== this.marks.currentVerseDomKey) {
       s.activeVerseKey = verseKey;
+      this.setMediaMetadata(verseKey);
       const el = this.marks.markVerse(verseKey);
       if (el) this.onAutoScroll(el);
       changed = true;
@@ -578,17 +584,27 @@ export class RecitationPlayer {
       ['previoustrack', () => this.stepVerse(-1)],
       ['nexttrack', () => this.stepVerse(1)],
     ];
-    try {
-      session.setMetadata({ title, artist, album: MEDIA_ALBUM });
-    } catch {
-      /* metadata are a courtesy to the system controls */
-    }
+    this.mediaTitle = title;
+    this.mediaArtist = artist;
+    this.setMediaMetadata(null);
     for (const [action, handler] of actions) {
       try {
         session.setActionHandler(action, handler);
       } catch {
         // Engines that lack an action throw for it; the others still work.
       }
+    }
+  }
+
+  /** The title names the verse that plays, so the desktop's controls show where the recitation is. */
+  private setMediaMetadata(verseKey: string | null): void {
+    const session = this.deps.mediaSession;
+    if (!session || this.mediaTitle === null) return;
+    const title = verseKey ? `${this.mediaTitle} ${verseKey}` : this.mediaTitle;
+    try {
+      session.setMetadata({ title, artist: this.mediaArtist, album: MEDIA_ALBUM, artwork: MEDIA_ARTWORK });
+    } catch {
+      /* metadata are a courtesy to the system controls */
     }
   }
 }

@@ -5,7 +5,7 @@ function browserMediaSession(): MediaSessionPort | null {
   const session = navigator.mediaSession;
   return {
     setMetadata: (fields) => {
-      if (typeof MediaMetadata === 'function') session.metadata = new MediaMetadata(fields);
+      if (typeof MediaMetadata === 'function') session.metadata = new MediaMetadata({ ...fields, artwork: fields.artwork ? [...fields.artwork] : [] });
     },
     setActionHandler: (action, handler) => session.setActionHandler(action, handler),
   };

@@ -66,6 +66,7 @@ export interface MediaMetadataFields {
   title: string;
   artist: string;
   album: string;
+  artwork?: readonly { src: string; sizes: string; type: string }[];
 }
 
 export type MediaAction = 'play' | 'pause' | 'previoustrack' | 'nexttrack';

@@ -9,6 +9,7 @@
 #include "app/identity.hpp"
 #include "assets/asset_server.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
+#include "platform/gtk/notifications_gtk.hpp"
 #include "platform/gtk/shell_state_gtk.hpp"
 #include "shell/bridge_guard.hpp"
 #include "shell/bridge_script.hpp"
@@ -21,13 +22,16 @@ namespace {
 // Our own page gets the alerts and the location it asks for; a page of any other origin that the
 // view was navigated to gets nothing.
 gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
-                               gpointer /*data*/) {
+                               gpointer state) {
   const char* uri = webkit_web_view_get_uri(view);
   const std::string app_pages = std::string(app::app_origin) + "/";
   const bool own_page = uri != nullptr && std::string_view(uri).starts_with(app_pages);
   if (own_page && (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request) ||
                    WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request))) {
     webkit_permission_request_allow(request);
+    if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request)) {
+      remember_notification_grant(static_cast<ShellState*>(state)->context->web_data_dir);
+    }
   } else {
     webkit_permission_request_deny(request);
   }
@@ -82,8 +86,9 @@ void on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSessio
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), view);
 }
 
-// The window icon is the site's own: the touch icon (a PNG), else the SVG favicon.
-void set_window_icon(GtkWindow* window, const assets::AssetSet& set) {
+// The window icon is the site's own: the touch icon (a PNG), else the SVG favicon. Answers the
+// icon (owned by the window) or null.
+GdkPixbuf* set_window_icon(GtkWindow* window, const assets::AssetSet& set) {
   for (const char* path : {"/apple-touch-icon.png", "/favicon.svg"}) {
     const assets::EmbeddedAsset* file = assets::find_asset(set, path);
     if (file == nullptr) continue;
@@ -97,9 +102,10 @@ void set_window_icon(GtkWindow* window, const assets::AssetSet& set) {
     GdkPixbuf* icon = ok ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;  // transfer none
     if (icon != nullptr) {
       gtk_window_set_icon(window, icon);
-      return;
+      return gtk_window_get_icon(window);
     }
   }
+  return nullptr;
 }
 
 WebKitUserContentManager* new_content_manager(const std::string& key) {
@@ -125,8 +131,12 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
                        const ShellOptions& options) {
   using namespace miraq::gtk;
   // The identifier names the window's class, so a desktop entry of that name matches it.
-  g_set_prgname(std::string(app::identifier).c_str());
+  // Both halves of WM_CLASS carry it (GTK would capitalise the class), and Wayland's app id is
+  // the program name.
+  const std::string app_id(app::identifier);
+  g_set_prgname(app_id.c_str());
   if (gtk_init_check(nullptr, nullptr) == FALSE) return Error{"cannot open the display"};
+  gdk_set_program_class(app_id.c_str());
   g_set_application_name(std::string(app::product_name).c_str());
 
   auto key = new_bridge_key();
@@ -146,6 +156,7 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
     webkit_security_manager_register_uri_scheme_as_secure(security, name.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, name.c_str());
   }
+  restore_notification_grant(web_context.get(), context.web_data_dir);
   webkit_web_context_register_uri_scheme(web_context.get(), std::string(app::app_scheme).c_str(),
                                          on_asset_request, &state, nullptr);
   webkit_web_context_register_uri_scheme(web_context.get(), std::string(app::bridge_scheme).c_str(),
@@ -165,7 +176,7 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
     g_signal_connect(web_context.get(), "automation-started", G_CALLBACK(on_automation_started),
                      view);
   }
-  g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
+  g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), &state);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   save_page_downloads(web_context.get(), &state);
 
@@ -176,7 +187,8 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
                               static_cast<gint>(context.window.height));
   gtk_window_set_resizable(GTK_WINDOW(window), context.window.resizable ? TRUE : FALSE);
   gtk_window_set_decorated(GTK_WINDOW(window), context.window.decorated ? TRUE : FALSE);
-  set_window_icon(GTK_WINDOW(window), *context.assets);
+  GdkPixbuf* icon = set_window_icon(GTK_WINDOW(window), *context.assets);
+  show_page_notifications(view, GTK_WINDOW(window), icon);
   // The view's own size request holds the minimum even where no window manager reads hints.
   const auto min_width = static_cast<gint>(context.window.min_width);
   const auto min_height = static_cast<gint>(context.window.min_height);

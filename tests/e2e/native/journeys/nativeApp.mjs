@@ -47,25 +47,30 @@ export async function startNativeJourney(fakeOptions = {}) {
   const homes = [];
   return {
     fake,
+    display: display.display,
     newHome() {
       const home = freshHome('miraq-journey-');
       homes.push(home);
       return home;
     },
     /** Starts the app on `home`; HOME too, so downloads land inside it. Makkah's zone. */
-    async start(home) {
+    async start(home, extraEnv = {}) {
+      return this.startBinary(binary, home, extraEnv);
+    },
+    /** Like start, with another build of the app (an installed package's, for one). */
+    async startBinary(path, home, extraEnv = {}) {
       const app = await startApp({
         display: display.display,
         home,
-        binary,
-        extraEnv: { HOME: home.root, TZ: 'Asia/Riyadh', LANG: 'C.UTF-8' },
+        binary: path,
+        extraEnv: { HOME: home.root, TZ: 'Asia/Riyadh', LANG: 'C.UTF-8', ...extraEnv },
       });
       return new NativeUi(app);
     },
     /** A fresh data folder and the app on it, by default once the home page's navigation is up. */
-    async open({ untilHome = true } = {}) {
+    async open({ untilHome = true, extraEnv = {} } = {}) {
       const home = this.newHome();
-      const ui = await this.start(home);
+      const ui = await this.start(home, extraEnv);
       // A window that never shows home is closed here, as the caller never gets hold of it.
       if (untilHome) await ui.find('nav button', 'Home').catch(async (error) => {
         await ui.close().catch(() => {});

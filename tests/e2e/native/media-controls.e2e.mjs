@@ -1,0 +1,95 @@
+// The desktop's media controls: the window's media session as the engine exports it on a private
+// session bus, driven from outside the window with gdbus like a shell's media keys would.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { journeySkipReason } from '../lib/journeys.mjs';
+import { noDisplayReason } from '../lib/webdriver.mjs';
+import { startNativeJourney, until } from './journeys/nativeApp.mjs';
+
+const haveTools = ['dbus-daemon', 'gdbus'].every((t) => spawnSync('sh', ['-c', `command -v ${t}`]).status === 0);
+const j = journeySkipReason() || !haveTools ? null : await startNativeJourney();
+const skip = journeySkipReason() || (haveTools ? false : 'dbus or gdbus missing (./miraq installs them)') || (j ? false : noDisplayReason);
+const MPRIS = '/org/mpris/MediaPlayer2';
+
+/** Polls an async check until it holds. */
+async function eventually(check, what, timeoutMs = 30_000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+describe('media controls on the session bus', { skip }, () => {
+  let bus;
+  let address;
+  let ui;
+  let player;
+
+  const gdbus = (...args) => {
+    const r = spawnSync('gdbus', ['call', '--address', address, ...args], { encoding: 'utf8' });
+    if (r.status !== 0) throw new Error(`gdbus ${args.join(' ')}: ${r.stderr}`);
+    return r.stdout;
+  };
+  const property = (iface, name) => gdbus('--dest', player, '--object-path', MPRIS, '--method', 'org.freedesktop.DBus.Properties.Get', iface, name);
+  const status = () => property('org.mpris.MediaPlayer2.Player', 'PlaybackStatus').match(/'(\w+)'/)[1];
+  const act = (method) => gdbus('--dest', player, '--object-path', MPRIS, '--method', `org.mpris.MediaPlayer2.Player.${method}`);
+  const activeVerse = () => ui.js(`return document.querySelector('[data-active-verse="true"]')?.id ?? null`);
+
+  before(async () => {
+    bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'ignore'] });
+    address = await new Promise((res) => bus.stdout.once('data', (d) => res(String(d).trim())));
+    ({ ui } = await j.open({ extraEnv: { DBUS_SESSION_BUS_ADDRESS: address } }));
+    await ui.nav('Quran');
+    await ui.waitFor(`document.querySelector('h1')?.textContent === '1. Al-Fatihah'`);
+    await ui.click('button', 'Play surah');
+    await ui.waitFor(`document.querySelector('[data-active-verse="true"]')`, { timeoutMs: 30_000 });
+    player = await until(() => {
+      const names = gdbus('--dest', 'org.freedesktop.DBus', '--object-path', '/org/freedesktop/DBus', '--method', 'org.freedesktop.DBus.ListNames');
+      return names.match(/'(org\.mpris\.MediaPlayer2\.com\.miraq\.quran\.[\w.-]+)'/)?.[1];
+    }, 'the media player on the bus', 30_000);
+  });
+  after(async () => {
+    await j?.close(ui);
+    bus?.kill();
+  });
+
+  it('names the app and shows the chapter, verse, reciter, album and icon of what plays', async () => {
+    assert.match(property('org.mpris.MediaPlayer2', 'Identity'), /'Miraq'/);
+    await until(() => status() === 'Playing', 'Playing', 30_000);
+    // The verse moves on while this reads, so both are read again until they agree.
+    const metadata = await eventually(async () => {
+      const m = property('org.mpris.MediaPlayer2.Player', 'Metadata');
+      const verse = (await activeVerse())?.replace('verse-', '');
+      return m.includes(`'xesam:title': <'Al-Fatihah ${verse}'>`) && m;
+    }, 'the title naming the verse that plays');
+    assert.match(metadata, /'mpris:artUrl': <'[^']*\/apple-touch-icon\.png'>/);
+    assert.match(metadata, /'xesam:album': <'Mirāq Quran'>/);
+    // The reciter, as the fake service names reciter 7.
+    assert.match(metadata, /'xesam:artist': <\['Amir Salem'\]>/);
+  });
+
+  it('pauses and plays the window\'s player from outside', async () => {
+    act('Pause');
+    await ui.find('button', 'Play surah');
+    await until(() => status() === 'Paused', 'Paused', 30_000);
+    act('Play');
+    await ui.find('button', 'Pause');
+    await until(() => status() === 'Playing', 'Playing again', 30_000);
+  });
+
+  it('steps one verse forward and back', async () => {
+    act('Pause');
+    await ui.find('button', 'Play surah');
+    const from = await activeVerse();
+    const n = Number(from.split(':')[1]);
+    act('Next');
+    await eventually(async () => (await activeVerse()) === `verse-1:${n + 1}`, `verse 1:${n + 1}`);
+    await eventually(() => property('org.mpris.MediaPlayer2.Player', 'Metadata').includes(`'Al-Fatihah 1:${n + 1}'`), 'the title following the step');
+    act('Previous');
+    await eventually(async () => (await activeVerse()) === `verse-1:${n}`, `verse 1:${n}`);
+  });
+});
