@@ -137,6 +137,7 @@ function report({ engine, paints, study, mushaf, plain }) {
     const gap = Math.max(...results.map((r) => r.longestGapMs));
     console.log(`  ${mode}: first screen painted (${results[0].firstRows} rows) ${ms(first)}, ${(first / paint).toFixed(2)}x`);
     console.log(`  ${mode}: every row drawn                  ${ms(median(results.map((r) => r.drawnMs)))}`);
+    console.log(`  ${mode}: jump to the last verse centred   ${ms(median(results.map((r) => r.jumpedMs)))}`);
     console.log(`  ${mode}: whole chapter usable             ${ms(usable)}, ${(usable / paint).toFixed(2)}x`);
     console.log(`  ${mode}: longest gap between frames       ${ms(gap)} (worst of the runs)`);
     const base = { label: 'empty page first paint', value: paint, unit: 'ms' };

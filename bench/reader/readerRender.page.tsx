@@ -61,6 +61,7 @@ export interface ReaderRun {
   firstScreenMs: number;
   firstRows: number;
   drawnMs: number;
+  jumpedMs: number;
   usableMs: number;
   scriptMs: number;
   longestGapMs: number;
@@ -127,13 +128,20 @@ export async function renderChapter2(surah: ChapterRecord, mode: ReaderMode): Pr
   await new Promise<void>((done) => whenDrawn(last.verse_key, done));
   const drawnMs = performance.now() - t0;
   const target = document.getElementById(`verse-${last.verse_key}`)!;
-  target.scrollIntoView({ block: 'center' });
-  await afterNextPaint();
-  const box = target.getBoundingClientRect();
+  // As the reader's jump does: rows far off stand in at an estimated height until shown, so the
+  // aim is taken again once they have settled (here without the smooth animation).
+  let box = target.getBoundingClientRect();
+  for (let aim = 0; aim < 6; aim++) {
+    target.scrollIntoView({ block: 'center' });
+    await afterNextPaint();
+    box = target.getBoundingClientRect();
+    if (Math.abs(box.top + box.height / 2 - innerHeight / 2) <= 8) break;
+  }
   // The last verse may sit too low to centre; then it must be on screen at the page's end.
   const atEnd = Math.abs(scrollY + innerHeight - document.documentElement.scrollHeight) < 2;
   const centred = Math.abs(box.top + box.height / 2 - innerHeight / 2) <= 8 || (atEnd && box.bottom <= innerHeight);
   getSelection()?.removeAllRanges();
+  const jumpedMs = performance.now() - t0;
   const find = (window as unknown as { find?: (text: string) => boolean }).find;
   const found = typeof find === 'function' && needle !== '' && find.call(window, needle);
   const usableMs = performance.now() - t0;
@@ -141,6 +149,7 @@ export async function renderChapter2(surah: ChapterRecord, mode: ReaderMode): Pr
     firstScreenMs,
     firstRows,
     drawnMs,
+    jumpedMs,
     usableMs,
     scriptMs,
     longestGapMs,
