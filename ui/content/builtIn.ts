@@ -22,6 +22,16 @@ function takeLine(line: string, onChapter: OnChapter): void {
   if (body.startsWith('{')) body = body.slice(1);
   if (body.endsWith(',') || body.endsWith('}')) body = body.slice(0, -1);
   if (body === '') return;
+  // One `"id":[...]` entry: parse the key and the verses apart, without copying the line.
+  const colon = body.indexOf(':');
+  if (body.startsWith('"') && colon > 0 && body.charCodeAt(colon + 1) === 0x5b) {
+    try {
+      onChapter(JSON.parse(body.slice(0, colon)) as string, JSON.parse(body.slice(colon + 1)));
+      return;
+    } catch {
+      // more than one entry on the line: parsed whole below
+    }
+  }
   const parsed = JSON.parse(`{${body}}`) as Record<string, unknown>;
   for (const key of Object.keys(parsed)) onChapter(key, parsed[key]);
 }
