@@ -94,9 +94,9 @@ async function offlineSurah(app) {
     value: bridge,
     unit: 'ms',
     baseline: { label: 'the page parsing the same texts', value: parse },
-    target: '< 100 ms',
-    met: bridge < 100,
-    note: 'the host reads and parses, the page parses again; ratio shown for information',
+    target: '<= 2x',
+    met: bridge <= 2 * parse,
+    note: 'the host reads and parses, the page parses again',
   });
 }
 
@@ -139,8 +139,8 @@ async function startUp(display) {
     value: row,
     unit: 'ms',
     baseline: { label: 'start to first paint, one-line page', value: median(painted) },
-    target: '< 2000 ms',
-    met: row < 2000,
+    target: '<= 1.5x',
+    met: row <= 1.5 * median(painted),
     note: 'counted from the driver launching the app; includes the built-in text load and the reader render',
   });
 }
