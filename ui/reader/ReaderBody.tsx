@@ -31,7 +31,10 @@ export interface VerseStreamProps {
 export const VerseStream = memo(function VerseStream(props: VerseStreamProps) {
   const { settings, verses } = props;
   const indexOf = useCallback((key: string) => verses.findIndex((v) => v.verse_key === key), [verses]);
-  const count = useProgressiveCount(verses.length, DEFERRED_ROW_FROM, verses, indexOf);
+  // Another chapter starts over; the same chapter's verses anew (say, other translations) keep
+  // the rows drawn so far, so the page does not shrink under the reader.
+  const chapterKey = verses[0]?.verse_key.split(':')[0] ?? '';
+  const count = useProgressiveCount(verses.length, DEFERRED_ROW_FROM, chapterKey, indexOf);
   return (
     <div class="verse-stream">
       {verses.slice(0, count).map((verse, index) => (
@@ -79,7 +82,7 @@ export const PageStack = memo(function PageStack(props: PageStackProps) {
     return index;
   }, [pages]);
   const indexOf = useCallback((key: string) => pageOfVerse.get(key) ?? -1, [pageOfVerse]);
-  const count = useProgressiveCount(pages.length, DEFERRED_FOLIO_FROM, pages, indexOf);
+  const count = useProgressiveCount(pages.length, DEFERRED_FOLIO_FROM, props.surah.id, indexOf);
   return (
     <div class="mushaf-stack">
       {pages.slice(0, count).map((page, index) => (

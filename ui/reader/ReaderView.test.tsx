@@ -510,6 +510,15 @@ describe('ReaderView long chapters', () => {
     await waitFor(() => expect(seen['2:286']).toBe(true));
   });
 
+  it('keeps the rows drawn when the same chapter arrives anew, as after a change of translations', { timeout: 30_000 }, async () => {
+    const props = readerProps(2);
+    const { container, rerender } = render(<ReaderView {...props} />);
+    await drawnAll(() => rows(container), 286);
+    rerender(<ReaderView {...props} verses={props.verses.map((v) => ({ ...v, translations: [] }))} />);
+    expect(rows(container)).toHaveLength(286);
+    expect(container.querySelectorAll('.verse-translation')).toHaveLength(0);
+  });
+
   it('starts over with the first screen when the chapter changes', { timeout: 30_000 }, async () => {
     const props = readerProps(2);
     const { container, rerender } = render(<ReaderView {...props} />);
