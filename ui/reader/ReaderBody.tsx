@@ -77,7 +77,9 @@ export const PageStack = memo(function PageStack(props: PageStackProps) {
   const pageOfVerse = useMemo(() => {
     const index = new Map<string, number>();
     pages.forEach((page, i) => {
-      for (const line of page.lines) for (const token of line.tokens) if (!index.has(token.verseKey)) index.set(token.verseKey, i);
+      for (const line of page.lines) {
+        for (const token of line.tokens) if (!index.has(token.verseKey)) index.set(token.verseKey, i);
+      }
     });
     return index;
   }, [pages]);
