@@ -3,14 +3,16 @@
 //   a 50 MB file (target: growth under 3x the file);
 // - get_offline_surah of chapter 2 with every word, through the bridge into the page, against
 //   the page parsing the same texts itself;
-// - process start to the reader's first verse row, against start to first paint of a one-line page.
+// - process start to the reader's first verse row, against start to first paint of a one-line page;
+// - the resident memory of all the app's processes (host and the engine's helpers) with chapter 2
+//   open and drawn, against the same app serving a one-line page.
 // (Bulk download against curl is bench/offlineDownload.bench.mjs's.)
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { gunzipSync } from 'node:zlib';
 import { acquireDisplay, appBinary, freshHome, repoRoot, startApp } from '../tests/e2e/lib/webdriver.mjs';
-import { appPid, memoryOf } from '../tests/e2e/lib/process.mjs';
+import { appPid, memoryOf, processesOn } from '../tests/e2e/lib/process.mjs';
 import { report } from './lib/report.mjs';
 
 const MB = 1024 * 1024;
@@ -94,9 +96,9 @@ async function offlineSurah(app) {
     value: bridge,
     unit: 'ms',
     baseline: { label: 'the page parsing the same texts', value: parse },
-    target: '< 100 ms',
-    met: bridge < 100,
-    note: 'the host reads and parses, the page parses again; ratio shown for information',
+    target: '<= 2x',
+    met: bridge <= 2 * parse,
+    note: 'the host reads and parses, the page parses again',
   });
 }
 
@@ -139,9 +141,65 @@ async function startUp(display) {
     value: row,
     unit: 'ms',
     baseline: { label: 'start to first paint, one-line page', value: median(painted) },
-    target: '< 2000 ms',
-    met: row < 2000,
+    target: '<= 1.5x',
+    met: row <= 1.5 * median(painted),
     note: 'counted from the driver launching the app; includes the built-in text load and the reader render',
+  });
+}
+
+/** Resident memory of every process running on `dataHome`, summed. */
+function allProcessesMemory(dataHome) {
+  return processesOn(dataHome).reduce((sum, pid) => {
+    try {
+      return sum + memoryOf(pid).rss;
+    } catch {
+      return sum; // gone meanwhile
+    }
+  }, 0);
+}
+
+async function chapterTwoMemory(display) {
+  const emptyPage = join(repoRoot, 'build/host/miraq-bench-empty-page');
+  const figures = { app: [], empty: [] };
+  for (let k = 0; k < 2; k++) {
+    for (const which of ['app', 'empty']) {
+      const home = freshHome('miraq-bench-');
+      const app = await startApp({ display, home, binary: which === 'app' ? appBinary : emptyPage });
+      try {
+        if (which === 'app') {
+          const r = await app.evaluate(`async () => {
+            const until = (test) => new Promise((done) => { const poll = () => (test() ? done() : requestAnimationFrame(poll)); poll(); });
+            const navs = () => document.querySelectorAll('.shell-nav-button');
+            await until(() => navs().length > 1);
+            navs()[1].click();
+            await until(() => document.querySelector('.reader-neighbour:not([disabled]):last-child'));
+            await until(() => document.querySelector('.verse-row'));
+            document.querySelectorAll('.reader-neighbour')[1].click();
+            await until(() => document.getElementById('verse-2:286'));
+            return document.querySelectorAll('.verse-row').length;
+          }`);
+          if (!r.ok || r.value !== 286) throw new Error(`chapter 2 not open: ${JSON.stringify(r)}`);
+        } else {
+          await app.waitFor(`performance.getEntriesByType('paint').length > 0`);
+        }
+        await sleep(2000);
+        figures[which].push(allProcessesMemory(home.dataHome));
+      } finally {
+        await app.close();
+        home.remove();
+      }
+    }
+  }
+  const all = median(figures.app);
+  const base = median(figures.empty);
+  report({
+    name: 'memory of all app processes, chapter 2 open',
+    value: all / MB,
+    unit: 'MB',
+    baseline: { label: 'the one-line page app', value: base / MB },
+    target: '<= 2x',
+    met: all <= 2 * base,
+    note: 'resident sets of the host and the engine helpers summed (shared pages counted in each)',
   });
 }
 
@@ -166,6 +224,7 @@ try {
     home.remove();
   }
   await startUp(display.display);
+  await chapterTwoMemory(display.display);
 } finally {
   await display.stop();
 }

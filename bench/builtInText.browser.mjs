@@ -1,7 +1,8 @@
 /* global performance, Response, DecompressionStream */
-// First loadBuiltInChapter call (fetch, gunzip, parse of the whole text) against a bare
-// JSON.parse of the same text already in memory, in Debian's Chromium. Prints both medians
-// and their ratio; the aim is under 2x and under 500 ms.
+// First loadBuiltInChapter call for chapter 2 (fetch, gunzip and parse as far as its part of the
+// text), and the time until the last chapter is there too (the whole text), against a bare
+// JSON.parse of the same text already in memory, in Debian's Chromium and WebKitGTK. Prints the
+// medians and their ratios; the aim is under 2x and under 500 ms.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
@@ -38,18 +39,20 @@ const { origin } = server;
 async function measureInPage() {
   const { loadBuiltInChapter } = await import('/builtIn.js');
   const t0 = performance.now();
+  const lastChapter = loadBuiltInChapter(114).then((v) => ({ ms: performance.now() - t0, verses: v?.length ?? 0 }));
   const verses = await loadBuiltInChapter(2);
   const first = performance.now() - t0;
+  const whole = await lastChapter;
   const res = await fetch('/data/quran-full.json.gz');
   const text = await new Response(res.body.pipeThrough(new DecompressionStream('gzip'))).text();
   const t1 = performance.now();
   const parsed = JSON.parse(text);
   const parse = performance.now() - t1;
-  return { first, parse, verses: verses?.length ?? 0, chapters: Object.keys(parsed).length };
+  return { first, whole: whole.ms, parse, verses: verses?.length ?? 0, last: whole.verses, chapters: Object.keys(parsed).length };
 }
 
 function check(r) {
-  if (r?.verses !== 286 || r?.chapters !== 114) throw new Error(`unexpected answer ${JSON.stringify(r)}`);
+  if (r?.verses !== 286 || r?.last !== 6 || r?.chapters !== 114) throw new Error(`unexpected answer ${JSON.stringify(r)}`);
   return r;
 }
 
@@ -89,6 +92,8 @@ function report({ engine, results }) {
   console.log(`  baseline: JSON.parse of the text in memory    ${parse.toFixed(1).padStart(8)} ms`);
   console.log(`  first loadBuiltInChapter (fetch+gunzip+parse) ${first.toFixed(1).padStart(8)} ms`);
   console.log(`  ratio ${(first / parse).toFixed(2)}x  (aim: < 2x and < 500 ms: ${first / parse < 2 && first < 500 ? 'met' : 'NOT met'})`);
+  const whole = median(results.map((r) => r.whole));
+  console.log(`  the whole text read (chapter 114 answered)    ${whole.toFixed(1).padStart(8)} ms, ratio ${(whole / parse).toFixed(2)}x`);
   line({
     name: `built-in text first load (${engine.split(' ')[0]})`,
     value: first,
@@ -96,6 +101,14 @@ function report({ engine, results }) {
     baseline: { label: 'JSON.parse of the text', value: parse },
     target: '< 2x and < 500 ms',
     met: first / parse < 2 && first < 500,
+    note: 'chapter 2 is answered once its part of the text has been read',
+  });
+  line({
+    name: `built-in text, whole text read (${engine.split(' ')[0]})`,
+    value: whole,
+    unit: 'ms',
+    baseline: { label: 'JSON.parse of the text', value: parse },
+    note: 'until the last chapter is answered; shown for information',
   });
 }
 

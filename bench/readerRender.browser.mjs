@@ -1,7 +1,10 @@
 /* global performance, requestAnimationFrame */
-// Chapter 2 (286 verses, about 6 100 words) rendered in Study with word-by-word on, in Debian's
-// Chromium, and in WebKitGTK when it can be driven: from the render call until its frame is
-// painted, against an empty page's first paint in the same browser. Medians of fresh pages.
+// Chapter 2 (286 verses, about 6 100 words) in Study with word-by-word on and in Mushaf Flow, in
+// Debian's Chromium, and in WebKitGTK when it can be driven. From the render call: the first
+// screen painted, and the whole chapter usable (every row drawn, a jump to 2:286 centred,
+// find-in-page finding its text), both against an empty page's first paint in the same browser;
+// the longest gap between frames while the rest is drawn, against a frame; and the frames dropped
+// scrolling the chapter top to bottom, against a page of plain text as tall. Medians of fresh pages.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
@@ -12,7 +15,7 @@ import { report as line } from './lib/report.mjs';
 
 const root = resolve(new URL('..', import.meta.url).pathname);
 const outDir = resolve(root, 'build/bench/reader');
-const runs = Number(process.env.MIRAQ_BENCH_RUNS ?? 7);
+const runs = Number(process.env.MIRAQ_BENCH_RUNS ?? 5);
 
 execFileSync(process.execPath, [resolve(root, 'tools/quran-data/build.mjs')], { stdio: 'inherit' });
 await build({
@@ -36,6 +39,7 @@ const chapters = JSON.parse(readFileSync(resolve(root, 'ui/data/chapters-en.json
 const page = (body) => Buffer.from(`<!doctype html><html lang="en"><meta charset="utf-8"><title>bench</title>${body}</html>`);
 const files = {
   '/empty': { type: 'text/html', body: page('<body><p>.</p></body>') },
+  '/plain': { type: 'text/html', body: page(`<link rel="stylesheet" href="/${cssName}"><body><div id="app"></div></body>`) },
   '/': { type: 'text/html', body: page(`<link rel="stylesheet" href="/${cssName}"><body><div id="app"></div></body>`) },
   '/reader.js': { type: 'text/javascript', body: readFileSync(resolve(outDir, 'reader.js')) },
   [`/${cssName}`]: { type: 'text/css', body: readFileSync(resolve(outDir, cssName)) },
@@ -46,6 +50,7 @@ const server = await serveFiles(files);
 const { origin } = server;
 
 const chapter = chapters.find((c) => c.id === 2);
+const modes = ['study', 'mushaf'];
 
 // Both run in the page. First paint of the empty page (contentful paint where the engine
 // reports no plain first paint), then the reader's render.
@@ -58,30 +63,54 @@ function firstPaint() {
     wait();
   });
 }
-async function renderInPage(surah) {
-  return (await import('/reader.js')).renderChapter2(surah);
+async function renderInPage([surah, mode, scroll]) {
+  const page = await import('/reader.js');
+  const run = await page.renderChapter2(surah, mode);
+  return scroll ? { ...run, scroll: await page.scrollThrough() } : run;
+}
+async function plainInPage(height) {
+  return (await import('/reader.js')).plainPage(height);
 }
 
-function check(r) {
-  if (r?.rows !== 286 || !(r.words > 6000)) throw new Error(`unexpected render ${JSON.stringify(r)}`);
+function check(r, mode) {
+  const rows = mode === 'study' ? 286 : 48;
+  if (r?.rows !== rows || !(r.words > 6000) || !r.centred || !r.found) throw new Error(`unexpected render ${JSON.stringify(r)}`);
   return r;
+}
+
+/** One engine's runs through `open(path)` (a fresh page) and `run(fn, arg)`. */
+async function runEngine(open, run) {
+  const out = { paints: [], study: [], mushaf: [], plain: [] };
+  for (let i = 0; i < runs; i++) {
+    await open(`/empty?run=${i}`);
+    out.paints.push(await run(firstPaint));
+    for (const mode of modes) {
+      await open(`/?run=${i}`);
+      // Scrolling is measured once per engine, on the Study page of the first run.
+      const r = check(await run(renderInPage, [chapter, mode, mode === 'study' && i === 0]), mode);
+      out[mode].push(r);
+      if (r.scroll) {
+        await open(`/plain?run=${i}`);
+        out.plain.push(await run(plainInPage, r.height));
+      }
+    }
+  }
+  return out;
 }
 
 async function inChromium() {
   const browser = await launchChromium();
-  const renders = [];
-  const paints = [];
   try {
-    for (let i = 0; i < runs; i++) {
-      const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-      const tab = await context.newPage();
-      await tab.goto(`${origin}/empty`);
-      paints.push(await tab.evaluate(firstPaint));
-      await tab.goto(`${origin}/`);
-      renders.push(check(await tab.evaluate(renderInPage, chapter)));
-      await context.close();
-    }
-    return { engine: `Chromium ${browser.version()}`, renders, paints };
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    let tab = null;
+    const open = async (path) => {
+      await tab?.close();
+      tab = await context.newPage();
+      tab.setDefaultTimeout(120_000);
+      await tab.goto(origin + path);
+    };
+    const out = await runEngine(open, (fn, arg) => tab.evaluate(fn, arg));
+    return { engine: `Chromium ${browser.version()}`, ...out };
   } finally {
     await browser.close();
   }
@@ -90,33 +119,51 @@ async function inChromium() {
 // WebKitGTK through its WebDriver and MiniBrowser, when installed and a display is there.
 function inWebKitGtk() {
   return inWebKitSession(async (session) => {
-    const renders = [];
-    const paints = [];
     await session.call('POST', '/window/rect', { width: 1280, height: 900 }).catch(() => undefined);
-    for (let i = 0; i < runs; i++) {
-      await session.goto(`${origin}/empty?run=${i}`);
-      paints.push(await session.execute(firstPaint));
-      await session.goto(`${origin}/?run=${i}`);
-      renders.push(check(await session.execute(renderInPage, chapter)));
-    }
-    return { engine: `WebKitGTK ${session.version}`, renders, paints };
+    const out = await runEngine((path) => session.goto(origin + path), (fn, arg) => session.execute(fn, arg));
+    return { engine: `WebKitGTK ${session.version}`, ...out };
   });
 }
 
-function report({ engine, renders: results, paints }) {
-  const render = median(results.map((r) => r.ms));
-  const script = median(results.map((r) => r.scriptMs));
+const ms = (v) => `${v.toFixed(1).padStart(8)} ms`;
+function report({ engine, paints, study, mushaf, plain }) {
+  const name = engine.split(' ')[0];
   const paint = median(paints);
-  console.log(`reader: chapter 2 in Study with word-by-word, ${engine} (${runs} fresh pages, medians)`);
-  console.log(`  baseline: first paint of an empty page     ${paint.toFixed(1).padStart(8)} ms`);
-  console.log(`  render call to painted frame              ${render.toFixed(1).padStart(8)} ms`);
-  console.log(`    of which the render call itself         ${script.toFixed(1).padStart(8)} ms`);
-  console.log(`  ratio ${(render / paint).toFixed(2)}x`);
+  console.log(`reader: chapter 2, ${engine} (${runs} fresh pages, medians)`);
+  console.log(`  baseline: first paint of an empty page        ${ms(paint)}`);
+  for (const [mode, results] of [['Study + word-by-word', study], ['Mushaf Flow', mushaf]]) {
+    const first = median(results.map((r) => r.firstScreenMs));
+    const usable = median(results.map((r) => r.usableMs));
+    const gap = Math.max(...results.map((r) => r.longestGapMs));
+    console.log(`  ${mode}: first screen painted (${results[0].firstRows} rows) ${ms(first)}, ${(first / paint).toFixed(2)}x`);
+    console.log(`  ${mode}: every row drawn                  ${ms(median(results.map((r) => r.drawnMs)))}`);
+    console.log(`  ${mode}: jump to the last verse centred   ${ms(median(results.map((r) => r.jumpedMs)))}`);
+    console.log(`  ${mode}: whole chapter usable             ${ms(usable)}, ${(usable / paint).toFixed(2)}x`);
+    console.log(`  ${mode}: longest gap between frames       ${ms(gap)} (worst of the runs)`);
+    const base = { label: 'empty page first paint', value: paint, unit: 'ms' };
+    line({ name: `reader: ch. 2 ${mode}, first screen (${name})`, value: first, unit: 'ms', baseline: base, target: '<= 3x', met: first / paint <= 3 });
+    line({ name: `reader: ch. 2 ${mode}, whole chapter usable (${name})`, value: usable, unit: 'ms', baseline: base, target: '<= 5x', met: usable / paint <= 5 });
+    line({
+      name: `reader: ch. 2 ${mode}, longest frame gap while drawing (${name})`,
+      value: gap,
+      unit: 'ms',
+      baseline: { label: 'a long task', value: 50, unit: 'ms' },
+      target: '<= 50 ms',
+      met: gap <= 50,
+      note: 'gap between two animation frames, the worst of the runs; it holds the task and its style and layout',
+    });
+  }
+  const scroll = study.find((r) => r.scroll).scroll;
+  const flat = plain[0];
+  console.log(`  scrolling chapter 2 (Study): ${scroll.dropped} of ${scroll.frames} frames dropped; plain page as tall: ${flat.dropped} of ${flat.frames}`);
   line({
-    name: `reader: chapter 2 Study + word-by-word (${engine.split(' ')[0]})`,
-    value: render,
-    unit: 'ms',
-    baseline: { label: 'empty page first paint', value: paint, unit: 'ms' },
+    name: `reader: ch. 2 Study scroll, frames dropped (${name})`,
+    value: scroll.dropped,
+    unit: 'frames',
+    baseline: { label: `plain text page as tall (of ${flat.frames})`, value: flat.dropped, unit: 'frames' },
+    ratio: flat.dropped > 0 ? scroll.dropped / flat.dropped : null,
+    target: '<= the plain page',
+    met: scroll.dropped <= flat.dropped,
   });
 }
 

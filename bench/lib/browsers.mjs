@@ -48,6 +48,8 @@ export async function inWebKitSession(use) {
     }
     const caps = { browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary, args: ['--automation'] } };
     const { sessionId, capabilities } = await call('POST', '/session', { capabilities: { alwaysMatch: caps } });
+    // A long render under load outlasts the driver's default 30 s for a script.
+    await call('POST', `/session/${sessionId}/timeouts`, { script: 300_000 });
     const session = {
       version: capabilities.browserVersion,
       call: (method, path, body) => call(method, `/session/${sessionId}${path}`, body),

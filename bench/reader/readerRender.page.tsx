@@ -1,12 +1,15 @@
-// In the benchmark page: renders chapter 2 of the built-in text in Study with word-by-word on
-// and answers the time from the render call until the frame holding it has been painted.
+// In the benchmark page: draws chapter 2 of the built-in text in Study with word-by-word on, or in
+// Mushaf Flow, and answers when the first screen was painted, when the whole chapter was usable
+// (every row drawn, a jump to its last verse centred, find-in-page finding that verse's text), the
+// longest gap between frames while the rest was drawn, and the frames dropped scrolling it through.
 import { render } from 'preact';
 import '../../ui/appearance/tokens.css';
 import '../../ui/appearance/bundledFonts.css';
 import '../../ui/controls/controls.css';
-import { defaultSettings } from '../../ui/appearance/settings';
+import { defaultSettings, type ReaderMode } from '../../ui/appearance/settings';
 import { loadBuiltInChapter } from '../../ui/content/builtIn';
 import type { ChapterRecord } from '../../ui/content/types';
+import { whenDrawn } from '../../ui/reader/progressiveCount';
 import { ReaderView } from '../../ui/reader/ReaderView';
 
 /** Resolves once the next frame has been painted: a task queued from requestAnimationFrame. */
@@ -20,13 +23,66 @@ function afterNextPaint(): Promise<void> {
   );
 }
 
-export async function renderChapter2(
-  surah: ChapterRecord,
-): Promise<{ ms: number; scriptMs: number; rows: number; words: number }> {
+const frame = () => new Promise<number>((done) => requestAnimationFrame(done));
+
+/** Scrolls the page top to bottom at a steady speed; answers frames dropped on the way. */
+export async function scrollThrough(pxPerFrame = 120): Promise<{ frames: number; dropped: number }> {
+  window.scrollTo(0, 0);
+  let last = await frame();
+  const gaps: number[] = [];
+  const end = document.documentElement.scrollHeight - innerHeight;
+  for (let y = 0; y < end; ) {
+    y += pxPerFrame;
+    window.scrollTo(0, y);
+    const now = await frame();
+    gaps.push(now - last);
+    last = now;
+  }
+  // The display's interval is the commonest gap; a longer gap lost the frames it spans.
+  const interval = [...gaps].sort((a, b) => a - b)[Math.floor(gaps.length / 4)] || 16.7;
+  const dropped = gaps.reduce((sum, g) => sum + Math.max(0, Math.round(g / interval) - 1), 0);
+  return { frames: gaps.length, dropped };
+}
+
+/** A page of plain text as tall as `height`, for the scrolling baseline. */
+export async function plainPage(height: number): Promise<{ frames: number; dropped: number }> {
+  const root = document.getElementById('app')!;
+  const sentence = 'A line of plain text to scroll past, long enough to wrap once or twice on a wide window. ';
+  while (document.documentElement.scrollHeight < height) {
+    const p = document.createElement('p');
+    p.textContent = sentence.repeat(6);
+    root.append(p);
+  }
+  await afterNextPaint();
+  return scrollThrough();
+}
+
+export interface ReaderRun {
+  firstScreenMs: number;
+  firstRows: number;
+  drawnMs: number;
+  jumpedMs: number;
+  usableMs: number;
+  scriptMs: number;
+  longestGapMs: number;
+  centred: boolean;
+  found: boolean;
+  rows: number;
+  words: number;
+  height: number;
+}
+
+export async function renderChapter2(surah: ChapterRecord, mode: ReaderMode): Promise<ReaderRun> {
   const verses = await loadBuiltInChapter(2);
   if (!verses) throw new Error('no built-in text');
   await document.fonts.load("2rem 'Amiri Quran'");
   const root = document.getElementById('app')!;
+  const last = verses[verses.length - 1];
+  // The text find-in-page looks for comes from the data itself.
+  const needle =
+    mode === 'study'
+      ? (last.translations?.[0]?.text ?? '').replace(/<[^>]*>/g, '').split(/\s+/).slice(0, 6).join(' ')
+      : (last.words?.[0]?.text_uthmani ?? '');
   const noop = () => undefined;
   const t0 = performance.now();
   render(
@@ -36,7 +92,7 @@ export async function renderChapter2(
       verses={verses}
       loading={false}
       error={null}
-      settings={{ ...defaultSettings(), showWordByWord: true }}
+      settings={{ ...defaultSettings(), readerMode: mode, showWordByWord: mode === 'study' }}
       activeVerseKey={null}
       bookmarks={[]}
       notes={{}}
@@ -56,7 +112,51 @@ export async function renderChapter2(
     root,
   );
   const scriptMs = performance.now() - t0;
+  const drawn = () => root.querySelectorAll(mode === 'study' ? '.verse-row' : '.mushaf-folio').length;
   await afterNextPaint();
-  const ms = performance.now() - t0;
-  return { ms, scriptMs, rows: root.querySelectorAll('.verse-row').length, words: root.querySelectorAll('.wbw-word').length };
+  const firstScreenMs = performance.now() - t0;
+  const firstRows = drawn();
+
+  // The rest: watch the gaps between frames until the last verse is in the page.
+  let longestGapMs = 0;
+  let prev = performance.now();
+  while (!document.getElementById(`verse-${last.verse_key}`)) {
+    const now = await frame();
+    longestGapMs = Math.max(longestGapMs, now - prev);
+    prev = now;
+  }
+  await new Promise<void>((done) => whenDrawn(last.verse_key, done));
+  const drawnMs = performance.now() - t0;
+  const target = document.getElementById(`verse-${last.verse_key}`)!;
+  // As the reader's jump does: rows far off stand in at an estimated height until shown, so the
+  // aim is taken again once they have settled (here without the smooth animation).
+  let box = target.getBoundingClientRect();
+  for (let aim = 0; aim < 6; aim++) {
+    target.scrollIntoView({ block: 'center' });
+    await afterNextPaint();
+    box = target.getBoundingClientRect();
+    if (Math.abs(box.top + box.height / 2 - innerHeight / 2) <= 8) break;
+  }
+  // The last verse may sit too low to centre; then it must be on screen at the page's end.
+  const atEnd = Math.abs(scrollY + innerHeight - document.documentElement.scrollHeight) < 2;
+  const centred = Math.abs(box.top + box.height / 2 - innerHeight / 2) <= 8 || (atEnd && box.bottom <= innerHeight);
+  getSelection()?.removeAllRanges();
+  const jumpedMs = performance.now() - t0;
+  const find = (window as unknown as { find?: (text: string) => boolean }).find;
+  const found = typeof find === 'function' && needle !== '' && find.call(window, needle);
+  const usableMs = performance.now() - t0;
+  return {
+    firstScreenMs,
+    firstRows,
+    drawnMs,
+    jumpedMs,
+    usableMs,
+    scriptMs,
+    longestGapMs,
+    centred,
+    found,
+    rows: drawn(),
+    words: root.querySelectorAll(mode === 'study' ? '.wbw-word' : '.mushaf-word').length,
+    height: document.documentElement.scrollHeight,
+  };
 }

@@ -14,12 +14,21 @@ export function gzipFixed(bytes) {
   return gz;
 }
 
+/**
+ * The full text as one JSON object with each chapter on a line of its own, so a reader can take
+ * a chapter as soon as its line has arrived instead of waiting for the whole text.
+ */
+export function encodeFullText(quran) {
+  const lines = Object.entries(quran).map(([id, verses]) => `${JSON.stringify(id)}:${JSON.stringify(verses)}`);
+  return `{${lines.join(',\n')}}`;
+}
+
 /** The files' names and bytes. */
 export function encodeDataFiles({ chaptersEn, chaptersAr, quran }) {
   return new Map([
     ['chapters-en.json', Buffer.from(JSON.stringify(chaptersEn))],
     ['chapters-ar.json', Buffer.from(JSON.stringify(chaptersAr))],
-    ['quran-full.json.gz', gzipFixed(Buffer.from(JSON.stringify(quran)))],
+    ['quran-full.json.gz', gzipFixed(Buffer.from(encodeFullText(quran)))],
   ]);
 }
 

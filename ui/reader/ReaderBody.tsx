@@ -1,13 +1,18 @@
 import { memo } from 'preact/compat';
+import { useCallback, useMemo } from 'preact/hooks';
 import type { SettingsRecord } from '../appearance/settings';
 import type { ChapterRecord, VerseRecord } from '../content/types';
 import type { StringTable } from '../i18n/strings';
 import { MushafFolio } from './MushafFolio';
 import { isGlyphPage, pageHasVerse, type MushafPage } from './mushafPages';
 import type { PlayerNodes } from './playerNodes';
+import { useProgressiveCount } from './progressiveCount';
 import { VerseRow, type OpenFootnote, type VerseRowActions } from './VerseRow';
 
-/** Rows from this index on (and folios from DEFERRED_FOLIO_FROM) may skip layout off screen. */
+/**
+ * Rows from this index on (and folios from DEFERRED_FOLIO_FROM) may skip layout off screen; the
+ * ones before them, a tall window's worth, are drawn with the first frame and the rest after it.
+ */
 const DEFERRED_ROW_FROM = 10;
 const DEFERRED_FOLIO_FROM = 2;
 
@@ -24,10 +29,15 @@ export interface VerseStreamProps {
 }
 
 export const VerseStream = memo(function VerseStream(props: VerseStreamProps) {
-  const { settings } = props;
+  const { settings, verses } = props;
+  const indexOf = useCallback((key: string) => verses.findIndex((v) => v.verse_key === key), [verses]);
+  // Another chapter starts over; the same chapter's verses anew (say, other translations) keep
+  // the rows drawn so far, so the page does not shrink under the reader.
+  const chapterKey = verses[0]?.verse_key.split(':')[0] ?? '';
+  const count = useProgressiveCount(verses.length, DEFERRED_ROW_FROM, chapterKey, indexOf);
   return (
     <div class="verse-stream">
-      {props.verses.map((verse, index) => (
+      {verses.slice(0, count).map((verse, index) => (
         <VerseRow
           key={verse.verse_key}
           verse={verse}
@@ -63,9 +73,21 @@ export interface PageStackProps {
 }
 
 export const PageStack = memo(function PageStack(props: PageStackProps) {
+  const { pages } = props;
+  const pageOfVerse = useMemo(() => {
+    const index = new Map<string, number>();
+    pages.forEach((page, i) => {
+      for (const line of page.lines) {
+        for (const token of line.tokens) if (!index.has(token.verseKey)) index.set(token.verseKey, i);
+      }
+    });
+    return index;
+  }, [pages]);
+  const indexOf = useCallback((key: string) => pageOfVerse.get(key) ?? -1, [pageOfVerse]);
+  const count = useProgressiveCount(pages.length, DEFERRED_FOLIO_FROM, props.surah.id, indexOf);
   return (
     <div class="mushaf-stack">
-      {props.pages.map((page, index) => (
+      {pages.slice(0, count).map((page, index) => (
         <MushafFolio
           key={page.pageNumber}
           page={page}

@@ -1,8 +1,9 @@
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/preact';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { RecitationPlayer } from '../audio/RecitationPlayer';
 import { chapterAudio, fakeWorld } from '../audio/testing/FakeMedia';
 import type { VerseRecord } from '../content/types';
+import { whenDrawn } from './progressiveCount';
 import { ReaderView } from './ReaderView';
 import { bismillahText } from './readerText';
 import { builtInVerses, readerProps } from './testing/readerProps';
@@ -25,6 +26,12 @@ function deferred<T>() {
     reject = rej;
   });
   return { promise, resolve, reject };
+}
+
+/** Waits until a long chapter has drawn all `count` of its rows or folios. */
+async function drawnAll(list: () => HTMLElement[], count: number) {
+  await waitFor(() => expect(list()).toHaveLength(count), { timeout: 20_000 });
+  return list();
 }
 
 async function settle() {
@@ -127,11 +134,10 @@ describe('ReaderView header and body', () => {
 });
 
 describe('ReaderView Study stream', () => {
-  it('gives each row its verse id and labels, deferring rows from the eleventh', { timeout: 30_000 }, () => {
+  it('gives each row its verse id and labels, deferring rows from the eleventh', { timeout: 30_000 }, async () => {
     const props = readerProps(2);
     const { container } = render(<ReaderView {...props} />);
-    const all = rows(container);
-    expect(all).toHaveLength(286);
+    const all = await drawnAll(() => rows(container), 286);
     expect(all[254].id).toBe('verse-2:255');
     expect(all[254].querySelector('.verse-label')!.textContent).toBe('2:255 · Page 42 · Juz 3');
     expect(all.map((r) => r.classList.contains('reader-deferred')).indexOf(true)).toBe(10);
@@ -348,10 +354,10 @@ describe('ReaderView copying', () => {
 });
 
 describe('ReaderView Mushaf Flow', () => {
-  it('lays built-in words out one line per page with the juz of each page', { timeout: 30_000 }, () => {
+  it('lays built-in words out one line per page with the juz of each page', { timeout: 30_000 }, async () => {
     const props = readerProps(2, {}, { readerMode: 'mushaf' });
     const { container } = render(<ReaderView {...props} />);
-    const all = folios(container);
+    const all = await drawnAll(() => folios(container), 48);
     expect(all.map((f) => Number(f.dataset.page))).toEqual(Array.from({ length: 48 }, (_, i) => i + 2));
     expect(all.every((f) => f.querySelectorAll('.folio-line').length === 1)).toBe(true);
     expect(all.every((f) => f.classList.contains('is-text'))).toBe(true);
@@ -430,6 +436,7 @@ describe('ReaderView Mushaf Flow', () => {
     const props = readerProps(2, { verses: glyphVerses(), pageFonts: f.fonts }, { readerMode: 'mushaf' });
     const { container } = render(<ReaderView {...props} />);
     await f.answerAll();
+    await drawnAll(() => folios(container), 4);
     const mode = folios(container).map((folio) => [Number(folio.dataset.page), folio.classList.contains('is-glyph')]);
     expect(mode).toEqual([[2, true], [3, false], [4, true], [5, true]]);
     const glyphFolio = folios(container)[0];
@@ -465,9 +472,60 @@ describe('ReaderView Mushaf Flow', () => {
     await settle();
     rerender(<ReaderView {...props} settings={{ ...props.settings, arabicScript: 'indopak' }} />);
     await f.answerAll();
+    await drawnAll(() => folios(container), 4);
     expect(f.calls).toEqual([2, 3, 4]);
     expect(container.querySelector('.reader')!.getAttribute('data-font-ver')).toBe('0');
     expect(folios(container).every((folio) => folio.classList.contains('is-text'))).toBe(true);
   });
 });
 
+
+describe('ReaderView long chapters', () => {
+  it.each([
+    { mode: 'study', first: 10, all: 286, items: rows },
+    { mode: 'mushaf', first: 2, all: 48, items: folios },
+  ] as const)('draws the first screen of chapter 2 in $mode at once and the rest after it', { timeout: 30_000 }, async ({ mode, first, all, items }) => {
+    const props = readerProps(2, {}, { readerMode: mode });
+    const { container } = render(<ReaderView {...props} />);
+    expect(items(container)).toHaveLength(first);
+    const drawn = await drawnAll(() => items(container), all);
+    // In order, each verse once.
+    const ids = [...container.querySelectorAll('[id^="verse-2:"]')].map((e) => e.id);
+    expect(ids).toEqual(props.verses.map((v) => `verse-${v.verse_key}`));
+    expect(drawn).toHaveLength(all);
+  });
+
+  it.each(['study', 'mushaf'] as const)('a jump in %s to a verse not drawn yet runs once it is in the page', { timeout: 30_000 }, async (mode) => {
+    const props = readerProps(2, {}, { readerMode: mode });
+    const { container } = render(<ReaderView {...props} />);
+    const seen: Record<string, boolean> = {};
+    const look = (key: string) => () => {
+      seen[key] = container.querySelector(`[id="verse-${key}"]`) !== null;
+    };
+    whenDrawn('2:286', look('2:286'));
+    // Drawn already, or held by no stream: at once.
+    whenDrawn('2:1', look('2:1'));
+    whenDrawn('3:1', look('3:1'));
+    expect(seen).toEqual({ '2:1': true, '3:1': false });
+    await waitFor(() => expect(seen['2:286']).toBe(true));
+  });
+
+  it('keeps the rows drawn when the same chapter arrives anew, as after a change of translations', { timeout: 30_000 }, async () => {
+    const props = readerProps(2);
+    const { container, rerender } = render(<ReaderView {...props} />);
+    await drawnAll(() => rows(container), 286);
+    rerender(<ReaderView {...props} verses={props.verses.map((v) => ({ ...v, translations: [] }))} />);
+    expect(rows(container)).toHaveLength(286);
+    expect(container.querySelectorAll('.verse-translation')).toHaveLength(0);
+  });
+
+  it('starts over with the first screen when the chapter changes', { timeout: 30_000 }, async () => {
+    const props = readerProps(2);
+    const { container, rerender } = render(<ReaderView {...props} />);
+    await drawnAll(() => rows(container), 286);
+    const next = readerProps(3);
+    rerender(<ReaderView {...next} />);
+    expect(rows(container).map((r) => r.id)).toEqual(next.verses.slice(0, 10).map((v) => `verse-${v.verse_key}`));
+    await drawnAll(() => rows(container), next.verses.length);
+  });
+});

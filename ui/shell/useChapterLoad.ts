@@ -6,6 +6,7 @@ import type { ChapterAudio, VerseRecord } from '../content/types';
 import type { PlaybackSession } from '../audio/types';
 import type { UiLanguage } from '../i18n/strings';
 import type { ShellServices } from './services.types';
+import { whenDrawn } from '../reader/progressiveCount';
 import { scrollVerseIntoView } from '../reader/scrollVerseIntoView';
 
 /** Shown by the reader when a chapter's verses cannot be had from any source. */
@@ -16,8 +17,12 @@ export const chapterLoadError =
 export const JUMP_SCROLL_DELAY_MS = 50;
 
 export function scrollToVerse(chapterId: number, verseNumber: number): void {
-  const row = document.getElementById(`verse-${chapterId}:${verseNumber}`);
-  if (row) scrollVerseIntoView(row);
+  const key = `${chapterId}:${verseNumber}`;
+  // A long chapter may still be drawing its later rows.
+  whenDrawn(key, () => {
+    const row = document.getElementById(`verse-${key}`);
+    if (row) scrollVerseIntoView(row);
+  });
 }
 
 export interface ChapterLoadInput {
