@@ -212,9 +212,10 @@ describe('app JSON on the web', () => {
     expect(await loadAppJson('other')).toBeNull();
   });
 
-  it('saves nothing and raises nothing when storage is full', async () => {
+  it('says so when storage is full, as the mirror is the only store, and keeps the older value', async () => {
+    await saveAppJson('accounts_v1', { n: 1 });
     fillStorage();
-    await expect(saveAppJson('accounts_v1', { n: 2 })).resolves.toBeUndefined();
-    expect(await loadAppJson('accounts_v1')).toBeNull();
+    await expect(saveAppJson('accounts_v1', { n: 2 })).rejects.toThrow('Web Storage refused the data');
+    expect(await loadAppJson('accounts_v1')).toEqual({ n: 1 });
   });
 });
