@@ -2,7 +2,7 @@
 // window: saves that fail, a folder that cannot be made, documents the views would trip over,
 // an emptied file, a restored backup and a pasted half emoji. Nothing the user did is lost at
 // the next start, and the window never stays blank.
-import { after, before, describe, it } from 'node:test';
+import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -114,7 +114,10 @@ describe('damaged accounts data (native window)', { skip }, () => {
     await ui.find('nav button', 'Home');
     assert.deepEqual(await visitEveryView(ui), []);
     await ui.nav('Account');
-    await ui.find('button', 'Imported');
+    await ui.find('button', 'Imported', { timeoutMs: 5000 }).catch(async (e) => {
+      console.log('DEBUG', await ui.js(`return document.querySelector('.shell-column')?.textContent?.slice(0, 400)`), readFileSync(accountsPath(home), 'utf8').slice(0, 300));
+      throw e;
+    });
 
     const backups = [
       { activeProfileId: 'p2', profiles: [{ id: 'p2', name: 'Older shape', settings: { selectedTranslationIds: 85 } }] },
@@ -176,7 +179,7 @@ describe('damaged accounts data (native window)', { skip }, () => {
     ui = await j.start(home);
     await ui.find('nav button', 'Home');
     const current = await until(() => readAccountsFile(home), 'the first document');
-    const restored = structuredClone(current.profiles[0]);
+    const restored = JSON.parse(JSON.stringify(current.profiles[0]));
     Object.assign(restored, {
       id: 'restored', name: 'Restored', lastRead: { chapterId: 18, verseNumber: 10, pageNumber: 294 },
       totalAyahsRead: 100, streakDays: 4, lastActiveDate: '2020-01-01',
