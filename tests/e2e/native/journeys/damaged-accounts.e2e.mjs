@@ -114,10 +114,7 @@ describe('damaged accounts data (native window)', { skip }, () => {
     await ui.find('nav button', 'Home');
     assert.deepEqual(await visitEveryView(ui), []);
     await ui.nav('Account');
-    await ui.find('button', 'Imported', { timeoutMs: 5000 }).catch(async (e) => {
-      console.log('DEBUG', await ui.js(`return document.querySelector('.shell-column')?.textContent?.slice(0, 400)`), readFileSync(accountsPath(home), 'utf8').slice(0, 300));
-      throw e;
-    });
+    await ui.find('button', 'Imported');
 
     const backups = [
       { activeProfileId: 'p2', profiles: [{ id: 'p2', name: 'Older shape', settings: { selectedTranslationIds: 85 } }] },
