@@ -119,9 +119,11 @@ export const isTafsirCatalog = (v: unknown): v is TafsirResource[] => listOf(v, 
 
 /** The body's text, failing once it grows past `limit` bytes instead of holding all of it. */
 export async function boundedText(response: Response, limit: number = MAX_BODY_BYTES): Promise<string> {
-  const declared = Number(response.headers?.get?.('content-length') ?? NaN);
+  const length = response.headers?.get?.('content-length');
+  const declared = length ? Number(length) : NaN;
   if (Number.isFinite(declared) && declared > limit) throw new Error('Quran API answer too large');
-  const reader = response.body?.getReader?.();
+  // A declared length within the limit is read at once; only an open-ended body is counted.
+  const reader = Number.isFinite(declared) ? undefined : response.body?.getReader?.();
   if (!reader) {
     const text = await response.text();
     if (text.length > limit) throw new Error('Quran API answer too large');
