@@ -2,7 +2,7 @@
 // window: saves that fail, a folder that cannot be made, documents the views would trip over,
 // an emptied file, a restored backup and a pasted half emoji. Nothing the user did is lost at
 // the next start, and the window never stays blank.
-import { after, describe, it } from 'node:test';
+import { after, beforeEach, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -54,6 +54,8 @@ describe('damaged accounts data (native window)', { skip }, () => {
     await ui?.close();
     ui = null;
   };
+  // A test that failed half way leaves its window open; the next one closes it first.
+  beforeEach(() => close().catch(() => {}));
   after(() => j?.close(ui));
 
   it('keeps an account whose saves failed across restarts and says once, with the host text, that saving fails', async () => {
