@@ -4,6 +4,8 @@ export interface Fault {
   status?: number;
   delayMs?: number;
   drop?: boolean;
+  /** Answered as the whole body with status 200, in place of the fake's own answer. */
+  json?: unknown;
 }
 
 export type PathPattern = string | RegExp;

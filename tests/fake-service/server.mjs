@@ -84,6 +84,13 @@ export async function startFakeService(options = {}) {
       req.socket.destroy();
       return;
     }
+    if (fault?.json !== undefined) {
+      // A well-formed answer with the wrong records in it.
+      const body = JSON.stringify(fault.json);
+      res.writeHead(200, { 'Content-Type': 'application/json; charset=utf-8', 'Content-Length': Buffer.byteLength(body) });
+      res.end(body);
+      return;
+    }
     if (fault?.status) {
       res.writeHead(fault.status, { 'Content-Type': 'application/json; charset=utf-8' });
       res.end(JSON.stringify({ status: fault.status, error: 'Injected fault' }));

@@ -101,7 +101,7 @@ describe('loadAccounts', () => {
   it('returns a stored document with profiles unchanged', async () => {
     const stored = freshDocument('Someone', now);
     localStorage.setItem('miraq:accounts_v1', JSON.stringify(stored));
-    expect(await loadAccounts(now)).toEqual(stored);
+    expect(await loadAccounts(now)).toEqual({ document: stored, saveError: null });
   });
 
   it.each([
@@ -110,7 +110,7 @@ describe('loadAccounts', () => {
     ['not JSON', '{oops'],
   ])('creates and saves "Default Reader" when there is %s', async (_, stored) => {
     if (stored !== null) localStorage.setItem('miraq:accounts_v1', stored);
-    const doc = await loadAccounts(now);
+    const { document: doc } = await loadAccounts(now);
     expect(doc.profiles.map((p) => p.name)).toEqual(['Default Reader']);
     expect(doc.activeProfileId).toBe(doc.profiles[0].id);
     expect(doc.profiles[0].avatarColor).toBe(profileColors[0]);
@@ -162,7 +162,8 @@ describe('backup', () => {
     const [old, noId] = doc!.profiles;
     expect(old).toMatchObject({ id: 'p1', name: 'Old', streakDays: 7, bookmarks: [], notes: {}, memorizedSurahs: [], extra: 'kept' });
     expect(old.settings).toEqual({ ...defaultSettings(), uiLanguage: 'ar' });
-    expect(old.prayerConfig).toEqual({ ...defaultPrayerConfig, cityName: 'Cairo', offsets: { ...defaultPrayerConfig.offsets, fajr: 2 } });
+    // A city without its coordinates would show another place's times: the place goes back whole.
+    expect(old.prayerConfig).toEqual({ ...defaultPrayerConfig, offsets: { ...defaultPrayerConfig.offsets, fajr: 2 } });
     expect(old.reminders).toEqual(defaultReminders);
     expect(old.lastRead).toEqual({ chapterId: 1, verseNumber: 1, pageNumber: 1 });
     expect(noId.id).toMatch(/^prof-/);

@@ -2,6 +2,7 @@ import { defaultSettings } from '../appearance/settings';
 import { makeDefaultPrayerConfig, makeDefaultReminders } from '../prayer/types';
 import { todayKey } from './dateKey';
 import type { DayActivity, Profile } from './types';
+import { wellFormedText } from './wellFormed';
 
 /** Profile colours, picked by how many profiles existed before the new one. */
 export const profileColors: readonly string[] = [
@@ -33,7 +34,7 @@ export function createProfile(name: string, colorIndex: number, now: Date = new 
   const count = profileColors.length;
   return {
     id: newProfileId(now),
-    name: name.trim() || 'Reader',
+    name: wellFormedText(name.trim()) || 'Reader',
     avatarColor: profileColors[((Math.trunc(colorIndex) % count) + count) % count],
     createdAt: now.toISOString(),
     lastRead: { chapterId: 1, verseNumber: 1, pageNumber: 1 },

@@ -1,4 +1,5 @@
 import type { Bookmark, Profile } from './types';
+import { wellFormedText } from './wellFormed';
 
 /** Removes every bookmark of the verse if there is one, else puts the new one first. */
 export function toggleBookmark(profile: Profile, bookmark: Bookmark): Profile {
@@ -32,7 +33,7 @@ export function makeBookmark({ verse, chapter }: BookmarkSource, now: Date = new
 /** Sets or, for a text that is empty once trimmed, deletes the note of a verse. */
 export function updateNote(profile: Profile, verseKey: string, text: string, now: Date = new Date()): Profile {
   const notes = { ...profile.notes };
-  const trimmed = text.trim();
+  const trimmed = wellFormedText(text.trim());
   if (trimmed) notes[verseKey] = { verseKey, text: trimmed, updatedAt: now.toISOString() };
   else delete notes[verseKey];
   return { ...profile, notes };

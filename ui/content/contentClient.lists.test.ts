@@ -27,15 +27,19 @@ describe.runIf(hasBuiltInData)('content client: chapter list', () => {
 
   it('falls back to the copy, then to the built-in list, which is not copied', async () => {
     const { client, webStorage } = newClient(world.fake, world.app);
-    webStorage.setItem('miraq-chapters-en', JSON.stringify([{ id: 1, name_simple: 'from the copy' }]));
+    const copy = { id: 1, name_simple: 'from the copy', name_arabic: 'x', verses_count: 7 };
+    webStorage.setItem('miraq-chapters-en', JSON.stringify([copy]));
     world.fake.setFault('/api/v4/chapters', { status: 500 });
     expect((await client.loadChapterList('en'))[0].name_simple).toBe('from the copy');
 
-    const other = newClient(world.fake, world.app);
-    other.webStorage.setItem('miraq-chapters-en', '{not json');
-    const builtIn = await other.client.loadChapterList('en');
-    expect(builtIn).toHaveLength(114);
-    expect(other.webStorage.getItem('miraq-chapters-en')).toBe('{not json');
+    // A copy that is not JSON, or holds a record the views would trip over, is passed over.
+    for (const stored of ['{not json', JSON.stringify([copy, null]), JSON.stringify([{ ...copy, name_simple: 3 }])]) {
+      const other = newClient(world.fake, world.app);
+      other.webStorage.setItem('miraq-chapters-en', stored);
+      const builtIn = await other.client.loadChapterList('en');
+      expect(builtIn).toHaveLength(114);
+      expect(other.webStorage.getItem('miraq-chapters-en')).toBe(stored);
+    }
   });
 
   it('fails with the network error when the built-in list cannot be read either', async () => {

@@ -136,6 +136,21 @@ describe.runIf(hasBuiltInData)('content client: chapter audio', () => {
     expect(requestsTo('/chapter_recitations/')[0].search).toBe('?segments=true');
   });
 
+  it.each([
+    ['no URL', { file_size: 1 }],
+    ['a URL that is no text', { audio_url: 3 }],
+    ['a null timing', { audio_url: 'https://a.test/1.mp3', timestamps: [null] }],
+    ['a timing without its start', { audio_url: 'https://a.test/1.mp3', timestamps: [{ verse_key: '2:1' }] }],
+    ['segments that are a text', { audio_url: 'https://a.test/1.mp3', timestamps: [{ verse_key: '2:1', timestamp_from: 0, segments: 'x' }] }],
+  ])('fails on a record with %s and keeps nothing of it', async (_, record) => {
+    const { client } = newClient(world.fake, world.app);
+    world.fake.setFault('/api/v4/chapter_recitations/7/2', { json: { audio_file: record } });
+    await expect(client.loadChapterAudio(7, 2)).rejects.toThrow('Quran API answer without audio_file');
+    world.fake.clearFaults();
+    expect((await client.loadChapterAudio(7, 2)).audio.timestamps?.length).toBeGreaterThan(0);
+    expect(requestsTo('/chapter_recitations/7/2')).toHaveLength(2);
+  });
+
   it('passes a failure on without a fallback', async () => {
     const { client } = newClient(world.fake, world.app);
     await expect(client.loadChapterAudio(999, 1)).rejects.toThrow('Quran API request failed (404)');

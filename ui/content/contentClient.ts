@@ -1,3 +1,12 @@
+import {
+  boundedText,
+  isChapterAudio,
+  isChapterList,
+  isReciterList,
+  isTafsirCatalog,
+  isTranslationCatalog,
+  isVerseList,
+} from './answers';
 import { htmlToParagraphs, htmlToText } from './html';
 import { orderCatalog, orderReciters, preferredTafsirIds, preferredTranslationIds } from './ordering';
 import type {
@@ -43,13 +52,16 @@ export interface AudioAnswer {
   fromOffline: boolean;
 }
 
-/** GET a URL and parse its JSON body; a status outside 200..299 fails with its number. */
+/**
+ * GET a URL and parse its JSON body; a status outside 200..299 fails with its number, and so
+ * does a body too large for any answer the app expects.
+ */
 export async function requestJson(url: string, fetchImpl: typeof fetch = fetch): Promise<unknown> {
   const response = await fetchImpl(url);
   if (response.status < 200 || response.status > 299) {
     throw new Error(`Quran API request failed (${response.status})`);
   }
-  return response.json();
+  return JSON.parse(await boundedText(response)) as unknown;
 }
 
 /** A query string of the pairs in the given order, form-encoded (a comma becomes %2C). */
@@ -92,9 +104,7 @@ function member<T>(body: unknown, name: string, check: (v: unknown) => boolean):
   return value as T;
 }
 
-const isArray = (v: unknown) => Array.isArray(v);
-const isObject = (v: unknown) => v !== null && typeof v === 'object' && !Array.isArray(v);
-const hasVerses = (v: VerseRecord[] | null | undefined): v is VerseRecord[] => Array.isArray(v) && v.length > 0;
+const hasVerses = (v: unknown): v is VerseRecord[] => isVerseList(v);
 
 function defaultWebStorage(): Storage | null {
   try {
@@ -126,12 +136,12 @@ export function createContentClient(deps: ContentClientDeps) {
   const footnotes = new Map<string, string>();
   const tafsirTexts = new Map<string, string[]>();
 
-  function readCopy<T>(key: string): T[] | null {
+  function readCopy<T>(key: string, check: (v: unknown) => v is T[]): T[] | null {
     try {
       const text = webStorage()?.getItem(key);
       if (text === null || text === undefined) return null;
       const value: unknown = JSON.parse(text);
-      return Array.isArray(value) ? (value as T[]) : null;
+      return check(value) ? value : null;
     } catch {
       return null;
     }
@@ -162,21 +172,21 @@ export function createContentClient(deps: ContentClientDeps) {
     if (hit) return hit;
     const copyKey = `miraq-chapters-${language}`;
     try {
-      const chapters = member<ChapterRecord[]>(await get(api('/chapters', formQuery([['language', language]]))), 'chapters', isArray);
+      const chapters = member<ChapterRecord[]>(await get(api('/chapters', formQuery([['language', language]]))), 'chapters', isChapterList);
       chapterLists.set(language, chapters);
       writeCopy(copyKey, chapters);
       return chapters;
     } catch (networkError) {
-      const copy = readCopy<ChapterRecord>(copyKey);
+      const copy = readCopy<ChapterRecord>(copyKey, isChapterList);
       if (copy) {
         chapterLists.set(language, copy);
         return copy;
       }
       try {
         const builtIn = await get(`${dataBase}/chapters-${language}.json`);
-        if (!Array.isArray(builtIn)) throw networkError;
-        chapterLists.set(language, builtIn as ChapterRecord[]);
-        return builtIn as ChapterRecord[];
+        if (!isChapterList(builtIn)) throw networkError;
+        chapterLists.set(language, builtIn);
+        return builtIn;
       } catch {
         throw networkError;
       }
@@ -198,7 +208,7 @@ export function createContentClient(deps: ContentClientDeps) {
     }
     try {
       const body = await get(api(`/verses/by_chapter/${chapterId}`, versesQuery(translationIds, language)));
-      const list = member<VerseRecord[]>(body, 'verses', isArray);
+      const list = member<VerseRecord[]>(body, 'verses', isVerseList);
       verses.set(key, list);
       return { verses: list, fromOffline: false };
     } catch (networkError) {
@@ -216,12 +226,13 @@ export function createContentClient(deps: ContentClientDeps) {
   async function loadChapterAudio(reciterId: number, chapterId: number): Promise<AudioAnswer> {
     // A saved recitation wins even over a warm cache; a failing lookup fails the call.
     const bundle = await deps.getOfflineSurah(reciterId, chapterId);
-    if (bundle?.audioData) return { audio: bundle.audioData, fromOffline: true };
+    // A damaged saved record is passed over for the service's, as if it were not saved.
+    if (isChapterAudio(bundle?.audioData)) return { audio: bundle.audioData, fromOffline: true };
     const key = `${reciterId}:${chapterId}`;
     const hit = audio.get(key);
     if (hit) return { audio: hit, fromOffline: false };
     const body = await get(api(`/chapter_recitations/${reciterId}/${chapterId}`, formQuery([['segments', 'true']])));
-    const record = withAbsoluteAudioUrl(member<ChapterAudio>(body, 'audio_file', isObject));
+    const record = withAbsoluteAudioUrl(member<ChapterAudio>(body, 'audio_file', isChapterAudio));
     audio.set(key, record);
     return { audio: record, fromOffline: false };
   }
@@ -232,12 +243,12 @@ export function createContentClient(deps: ContentClientDeps) {
     const copyKey = `miraq-reciters-${language}`;
     try {
       const body = await get(api('/resources/chapter_reciters', formQuery([['language', language]])));
-      const list = orderReciters(member<ReciterRecord[]>(body, 'reciters', isArray), language);
+      const list = orderReciters(member<ReciterRecord[]>(body, 'reciters', isReciterList), language);
       reciterLists.set(language, list);
       writeCopy(copyKey, list);
       return list;
     } catch (networkError) {
-      const copy = readCopy<ReciterRecord>(copyKey);
+      const copy = readCopy<ReciterRecord>(copyKey, isReciterList);
       if (!copy) throw networkError;
       reciterLists.set(language, copy);
       return copy;
@@ -248,7 +259,7 @@ export function createContentClient(deps: ContentClientDeps) {
     const hit = translationCatalogs.get(language);
     if (hit) return hit;
     const body = await get(api('/resources/translations', formQuery([['language', language]])));
-    const list = orderCatalog(member<TranslationResource[]>(body, 'translations', isArray), preferredTranslationIds, language);
+    const list = orderCatalog(member<TranslationResource[]>(body, 'translations', isTranslationCatalog), preferredTranslationIds, language);
     translationCatalogs.set(language, list);
     return list;
   }
@@ -257,7 +268,7 @@ export function createContentClient(deps: ContentClientDeps) {
     const hit = tafsirCatalogs.get(language);
     if (hit) return hit;
     const body = await get(api('/resources/tafsirs', formQuery([['language', language]])));
-    const list = orderCatalog(member<TafsirResource[]>(body, 'tafsirs', isArray), preferredTafsirIds, language);
+    const list = orderCatalog(member<TafsirResource[]>(body, 'tafsirs', isTafsirCatalog), preferredTafsirIds, language);
     tafsirCatalogs.set(language, list);
     return list;
   }

@@ -126,6 +126,11 @@ export const en = {
   savedAudioSection: 'Offline Audio (Recitations)',
   savedReadingSection: 'Offline Reading (Text)',
   switchedReciterOffline: 'Switched to saved reciter',
+  savesFailing: 'Changes cannot be saved. The app keeps them while it stays open and tries again with your next change.',
+  recoveryTitle: 'This view could not be shown',
+  recoveryBody: 'Something in the stored data or an answer of the content service broke it. Your data is untouched; export it as a backup before anything else.',
+  recoveryExport: 'Export data as backup',
+  recoveryHome: 'Go to Home',
 } as const;
 
 export type StringKey = keyof typeof en;
@@ -256,6 +261,11 @@ export const ar: StringTable = {
   savedAudioSection: 'التلاوات المحفوظة (صوت)',
   savedReadingSection: 'السور المحفوظة (قراءة)',
   switchedReciterOffline: 'تم التبديل إلى القارئ المحفوظ',
+  savesFailing: 'لا يمكن حفظ التغييرات. يحتفظ بها التطبيق ما دام مفتوحًا، ويعيد محاولة الحفظ عند تغييرك التالي.',
+  recoveryTitle: 'تعذّر عرض هذه الصفحة',
+  recoveryBody: 'تسبّب في ذلك خلل في البيانات المحفوظة أو في ردّ خدمة المحتوى. بياناتك لم تُمسّ؛ صدّرها نسخةً احتياطية قبل أي شيء آخر.',
+  recoveryExport: 'تصدير البيانات نسخةً احتياطية',
+  recoveryHome: 'الانتقال إلى الرئيسية',
 };
 
 /** Both tables by language code. */

@@ -12,6 +12,8 @@ import { ShellPlayerBar } from './ShellPlayerBar';
 import { useSearchShortcut } from './useSearchShortcut';
 import { useReminderTick } from './useReminderTick';
 import { useWebFontLink } from './useWebFontLink';
+import { RecoveryBoundary } from './RecoveryBoundary';
+import { downloadBackup } from '../accounts/backup';
 
 export interface AppShellProps {
   services: ShellServices;
@@ -27,73 +29,95 @@ export function AppShell({ services }: AppShellProps) {
 
   if (!shell.store || !shell.activeProfile || !shell.settings) return null;
   const { strings } = shell;
+  const recovery = {
+    strings,
+    onExport: () => {
+      const doc = shell.accounts.latest();
+      if (doc) downloadBackup(doc);
+    },
+    onGoHome: () => shell.setView('home'),
+  };
 
   return (
-    <div
-      class="shell"
-      data-player={shell.showPlayerBar ? 'true' : 'false'}
-      data-offline-source={shell.playback.isOfflineSource ? 'true' : 'false'}
-    >
-      <TopBar
-        strings={strings}
-        view={shell.view}
-        layoutKey={`${shell.uiLanguage}:${shell.activeProfile.id}`}
-        onNavigate={shell.navigateTo}
-        onOpenSearch={() => shell.setSearchOpen(true)}
-        onOpenSettings={() => shell.setSettingsOpen(true)}
-      />
-      {!shell.isOnline && (
-        <div class="shell-offline-banner" role="status">
-          {strings.offlineNotice}
-        </div>
-      )}
-      <main class="shell-main">
-        <div class="shell-column" key={`${shell.view}:${shell.currentChapterId}`}>
-          <CurrentView shell={shell} />
-        </div>
-      </main>
-      {shell.showPlayerBar && <ShellPlayerBar shell={shell} />}
-      <SearchDialog
-        uiLanguage={shell.uiLanguage}
-        open={shell.searchOpen}
-        surahs={shell.surahs}
-        onClose={() => shell.setSearchOpen(false)}
-        onJumpToVerse={shell.jumpToVerse}
-        searchVerses={shell.services.searchVerses}
-      />
-      <ShellTafsirDialog shell={shell} />
-      <SurahDrawer
-        open={shell.surahDrawerOpen}
-        uiLanguage={shell.uiLanguage}
-        surahs={shell.surahs}
-        currentChapterId={shell.currentChapterId}
-        isOnline={shell.isOnline}
-        offlineChapterIds={shell.offlineChapterIds}
-        offlineTextIds={shell.offlineTextIds}
-        offlineAudioIds={shell.offlineAudioIds}
-        onSelectSurah={(chapterId) => {
-          shell.openChapter(chapterId);
-          if (shell.view !== 'quran' && shell.view !== 'listen') shell.setView('quran');
-        }}
-        onClose={() => shell.setSurahDrawerOpen(false)}
-      />
-      <SettingsDialog
-        open={shell.settingsOpen}
-        settings={shell.settings}
-        translationsCatalog={shell.translationsCatalog}
-        surahs={shell.surahs}
-        reciters={shell.reciters}
-        currentChapterId={shell.currentChapterId}
-        offlineItems={shell.offlineItems}
-        offlineTextCount={shell.offlineTextIds.length}
-        isDownloadingOffline={shell.isDownloadingOffline}
-        offlineProgress={shell.offlineProgress}
-        onUpdate={shell.updateSettings}
-        onDownloadOfflineSelection={(selection) => void shell.downloadOfflineSelection(selection)}
-        onClearOfflineAudio={() => void shell.clearOfflineAudio()}
-        onClose={() => shell.setSettingsOpen(false)}
-      />
-      <ShellToast message={shell.toastMessage} raised={shell.showPlayerBar} />
-    </div>
+    // The outer boundary catches what the column's cannot (top bar, dialogs, player bar).
+    <RecoveryBoundary {...recovery} resetKey={shell.view}>
+      <div
+        class="shell"
+        data-player={shell.showPlayerBar ? 'true' : 'false'}
+        data-offline-source={shell.playback.isOfflineSource ? 'true' : 'false'}
+      >
+        <TopBar
+          strings={strings}
+          view={shell.view}
+          layoutKey={`${shell.uiLanguage}:${shell.activeProfile.id}`}
+          onNavigate={shell.navigateTo}
+          onOpenSearch={() => shell.setSearchOpen(true)}
+          onOpenSettings={() => shell.setSettingsOpen(true)}
+        />
+        {!shell.isOnline && (
+          <div class="shell-offline-banner" role="status">
+            {strings.offlineNotice}
+          </div>
+        )}
+        {shell.accounts.saveError !== null && (
+          // Shown once and kept while saving fails, rather than a toast at every change.
+          <div class="shell-save-failed" role="alert">
+            {strings.savesFailing}
+            <span class="shell-save-failed-detail" dir="auto">
+              {shell.accounts.saveError}
+            </span>
+          </div>
+        )}
+        <main class="shell-main">
+          <div class="shell-column" key={`${shell.view}:${shell.currentChapterId}`}>
+            <RecoveryBoundary {...recovery} resetKey={`${shell.view}:${shell.currentChapterId}`}>
+              <CurrentView shell={shell} />
+            </RecoveryBoundary>
+          </div>
+        </main>
+        {shell.showPlayerBar && <ShellPlayerBar shell={shell} />}
+        <SearchDialog
+          uiLanguage={shell.uiLanguage}
+          open={shell.searchOpen}
+          surahs={shell.surahs}
+          onClose={() => shell.setSearchOpen(false)}
+          onJumpToVerse={shell.jumpToVerse}
+          searchVerses={shell.services.searchVerses}
+        />
+        <ShellTafsirDialog shell={shell} />
+        <SurahDrawer
+          open={shell.surahDrawerOpen}
+          uiLanguage={shell.uiLanguage}
+          surahs={shell.surahs}
+          currentChapterId={shell.currentChapterId}
+          isOnline={shell.isOnline}
+          offlineChapterIds={shell.offlineChapterIds}
+          offlineTextIds={shell.offlineTextIds}
+          offlineAudioIds={shell.offlineAudioIds}
+          onSelectSurah={(chapterId) => {
+            shell.openChapter(chapterId);
+            if (shell.view !== 'quran' && shell.view !== 'listen') shell.setView('quran');
+          }}
+          onClose={() => shell.setSurahDrawerOpen(false)}
+        />
+        <SettingsDialog
+          open={shell.settingsOpen}
+          settings={shell.settings}
+          translationsCatalog={shell.translationsCatalog}
+          surahs={shell.surahs}
+          reciters={shell.reciters}
+          currentChapterId={shell.currentChapterId}
+          offlineItems={shell.offlineItems}
+          offlineTextCount={shell.offlineTextIds.length}
+          isDownloadingOffline={shell.isDownloadingOffline}
+          offlineProgress={shell.offlineProgress}
+          onUpdate={shell.updateSettings}
+          onDownloadOfflineSelection={(selection) => void shell.downloadOfflineSelection(selection)}
+          onClearOfflineAudio={() => void shell.clearOfflineAudio()}
+          onClose={() => shell.setSettingsOpen(false)}
+        />
+        <ShellToast message={shell.toastMessage} raised={shell.showPlayerBar} />
+      </div>
+    </RecoveryBoundary>
   );
 }

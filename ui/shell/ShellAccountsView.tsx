@@ -34,10 +34,7 @@ export function ShellAccountsView({ shell }: { shell: AppShellModel }) {
         shell.updateActiveProfile((p) => toggleMemorizedSurah(p, chapterId))
       }
       onJumpToVerse={shell.jumpToVerse}
-      onImportStore={(doc) => {
-        accounts.replaceStore(doc);
-        shell.openChapter(activeProfileOf(doc).lastRead.chapterId);
-      }}
+      onImportStore={shell.importStore}
       onToast={shell.showToast}
     />
   );

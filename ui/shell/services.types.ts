@@ -1,5 +1,6 @@
 // What the shell needs from the rest of the front end. The real wiring is in services.ts;
 // tests hand in their own where a real part cannot run (no media element in happy-dom).
+import type { LoadedAccounts } from '../accounts/accountsStore';
 import type { AccountsDocument, Profile, ProgressEvent } from '../accounts/types';
 import type { SettingsRecord } from '../appearance/settings';
 import type { ChapterAudio, ChapterRecord, TranslationResource, VerseRecord, VerseSearchResult } from '../content/types';
@@ -13,7 +14,8 @@ import type { PrayerConfig, ReminderRecord } from '../prayer/types';
 export type ShellPlayer = RecitationPlayer;
 
 export interface ShellServices {
-  loadAccounts(): Promise<AccountsDocument>;
+  /** Never rejects for a failed save: the document comes with the host's text instead. */
+  loadAccounts(): Promise<LoadedAccounts>;
   saveAccounts(store: AccountsDocument): Promise<void>;
   applyProgress(profile: Profile, event: ProgressEvent): Profile;
   listOfflineSurahs(): Promise<OfflineSurahMeta[]>;

@@ -1,6 +1,7 @@
 import { useCallback, useRef, useState } from 'preact/hooks';
 import type { AccountsDocument, Profile } from '../accounts/types';
 import type { SettingsRecord } from '../appearance/settings';
+import { storageErrorText } from '../storage/storage';
 import { updateActiveProfileIn } from './shellState';
 
 export interface AccountsStore {
@@ -11,8 +12,10 @@ export interface AccountsStore {
   replaceStore: (next: AccountsDocument) => void;
   updateActiveProfile: (update: (profile: Profile) => Profile) => void;
   updateSettings: (patch: Partial<SettingsRecord>) => void;
-  /** Takes a loaded document without saving it again. */
-  adopt: (loaded: AccountsDocument) => void;
+  /** Takes a loaded document without saving it again, with the failure of a save made while loading. */
+  adopt: (loaded: AccountsDocument, saveError?: string | null) => void;
+  /** The host's text while saving fails; null once a save goes through. */
+  saveError: string | null;
 }
 
 /**
@@ -21,15 +24,20 @@ export interface AccountsStore {
  */
 export function useAccountsStore(save: (store: AccountsDocument) => Promise<void>): AccountsStore {
   const [store, setStore] = useState<AccountsDocument | null>(null);
+  const [saveError, setSaveError] = useState<string | null>(null);
   const latestRef = useRef<AccountsDocument | null>(null);
 
   const replaceStore = useCallback(
     (next: AccountsDocument) => {
       latestRef.current = next;
       setStore(next);
-      // The storage layer keeps the newest document when saves overlap; a failed save is
-      // retried by the next change.
-      save(next).catch(() => undefined);
+      // The storage layer keeps the newest document when saves overlap, and settles the saves in
+      // order, so the last outcome is the state of the stored copy. The document stays in
+      // memory either way; a failed save is retried by the next change.
+      save(next).then(
+        () => setSaveError(null),
+        (err: unknown) => setSaveError(storageErrorText(err) || 'Save failed'),
+      );
     },
     [save],
   );
@@ -51,10 +59,11 @@ export function useAccountsStore(save: (store: AccountsDocument) => Promise<void
 
   const latest = useCallback(() => latestRef.current, []);
 
-  const adopt = useCallback((loaded: AccountsDocument) => {
+  const adopt = useCallback((loaded: AccountsDocument, loadSaveError: string | null = null) => {
     latestRef.current = loaded;
     setStore(loaded);
+    setSaveError(loadSaveError);
   }, []);
 
-  return { store, latest, replaceStore, updateActiveProfile, updateSettings, adopt };
+  return { store, latest, replaceStore, updateActiveProfile, updateSettings, adopt, saveError };
 }

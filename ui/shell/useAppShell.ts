@@ -1,6 +1,6 @@
 // The shell's shared state and the handlers it hands to views.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import type { Profile } from '../accounts/types';
+import type { AccountsDocument, Profile } from '../accounts/types';
 import type { SettingsRecord } from '../appearance/settings';
 import type { ChapterRecord, TranslationResource } from '../content/types';
 import type { OfflineSurahMeta } from '../storage/types';
@@ -20,7 +20,7 @@ import {
 } from './shellState';
 import { useOfflineVault } from '../offline/useOfflineVault';
 import { useAccountsStore } from './useAccountsStore';
-import { JUMP_SCROLL_DELAY_MS, scrollToVerse, useChapterLoad } from './useChapterLoad';
+import { chapterLoadKey, JUMP_SCROLL_DELAY_MS, scrollToVerse, useChapterLoad } from './useChapterLoad';
 import { useOnlineFlag } from './useOnlineFlag';
 import { useToast } from './useToast';
 import {
@@ -59,6 +59,7 @@ export function useAppShell(services: ShellServices) {
 
   const pendingJumpVerse = useRef<number | null>(null);
   const pendingSessionResume = useRef<PlaybackSession | null>(null);
+  const quietLoadKey = useRef<string | null>(null);
   const signature = useRef('');
 
   const activeProfile = activeProfileOf(store);
@@ -90,8 +91,8 @@ export function useAppShell(services: ShellServices) {
       services.player.hydrateSession(session);
     }
     services.loadAccounts().then(
-      (loaded) => {
-        accounts.adopt(loaded);
+      ({ document: loaded, saveError }) => {
+        accounts.adopt(loaded, saveError);
         const profile = activeProfileOf(loaded);
         setCurrentChapterId(initialChapterId(session, profile));
         if (profile?.settings) {
@@ -157,6 +158,7 @@ export function useAppShell(services: ShellServices) {
     uiLanguage,
     pendingJumpVerse,
     pendingSessionResume,
+    quietLoadKey,
     titleFor,
     artistFor,
     updateActiveProfile,
@@ -203,6 +205,17 @@ export function useAppShell(services: ShellServices) {
     pendingJumpVerse.current = null;
     setCurrentChapterId(chapterId);
   }, []);
+
+  // A restored backup is kept exactly as it was exported: the current chapter stays, and a reload
+  // that its settings cause (another reciter, language or translation) counts no progress.
+  const importStore = useCallback(
+    (doc: AccountsDocument) => {
+      const profile = activeProfileOf(doc);
+      quietLoadKey.current = profile ? chapterLoadKey(latest.current.currentChapterId, profile.settings) : null;
+      accounts.replaceStore(doc);
+    },
+    [accounts.replaceStore],
+  );
 
   const chapterReady = !chapter.loading && chapter.verses.length > 0;
   const readyRef = useRef(chapterReady);
@@ -298,6 +311,7 @@ export function useAppShell(services: ShellServices) {
     currentChapterId,
     currentSurah,
     openChapter,
+    importStore,
     jumpToVerse,
     surahs,
     reciters,

@@ -25,6 +25,13 @@ export function scrollToVerse(chapterId: number, verseNumber: number): void {
   });
 }
 
+/** What a chapter load depends on: a change of it means another load. */
+export function chapterLoadKey(chapterId: number, settings: SettingsRecord): string {
+  const language = settings.uiLanguage === 'ar' ? 'ar' : 'en';
+  const ids = settings.selectedTranslationIds.join(',');
+  return `${chapterId}|${settings.selectedReciterId}|${settings.showTranslations}|${ids}|${language}`;
+}
+
 export interface ChapterLoadInput {
   services: ShellServices;
   currentChapterId: number;
@@ -32,6 +39,11 @@ export interface ChapterLoadInput {
   uiLanguage: UiLanguage;
   pendingJumpVerse: RefObject<number | null>;
   pendingSessionResume: RefObject<PlaybackSession | null>;
+  /**
+   * The load key of a reload that only follows a restored backup: it shows the verses but
+   * leaves the profile as it was restored (no progress, no new last-read place).
+   */
+  quietLoadKey: RefObject<string | null>;
   titleFor: (chapterId: number) => string;
   artistFor: (reciterId: number) => string;
   updateActiveProfile: (update: (profile: Profile) => Profile) => void;
@@ -64,7 +76,9 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
 
   useEffect(() => {
     if (!settings || reciterId === undefined) return;
-    const { services, pendingJumpVerse, pendingSessionResume } = input;
+    const { services, pendingJumpVerse, pendingSessionResume, quietLoadKey } = input;
+    const quiet = quietLoadKey.current === chapterLoadKey(chapterId, settings);
+    quietLoadKey.current = null;
     let cancelled = false;
     setLoading(true);
     setError(null);
@@ -81,6 +95,7 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
           pendingJumpVerse.current = null;
           setTimeout(() => scrollToVerse(chapterId, jump), JUMP_SCROLL_DELAY_MS);
         }
+        if (quiet) return;
         input.updateActiveProfile((profile) => ({
           ...services.applyProgress(profile, { ayahs: Math.min(loaded.length, 5) }),
           lastRead: {

@@ -6,6 +6,7 @@ import {
   isNativeRuntime,
   listOfflineTextChapters,
   loadAppJson,
+  readAppJsonCopies,
   readOfflineAudioUrl,
   saveAppJson,
   saveOfflineTextChapter,
@@ -96,6 +97,33 @@ describe('saveAppJson in the app', () => {
       /^Write temp file failed: No space left on device$/,
     );
     expect(bridge.calls).toHaveLength(1);
+  });
+
+  it('removes a mirror the quota no longer takes, so a failing file read cannot bring back the older document', async () => {
+    installFakeBridge({ save_app_json: () => null, load_app_json: () => { throw 'Read failed: Input/output error'; } });
+    await saveAppJson('accounts_v1', { n: 1 });
+    expect(localStorage.getItem('miraq:accounts_v1')).toBe('{"n":1}');
+    fillStorage();
+    await saveAppJson('accounts_v1', { n: 2, big: true });
+    expect(localStorage.getItem('miraq:accounts_v1')).toBeNull();
+    expect(await loadAppJson('accounts_v1')).toBeNull();
+    expect((await readAppJsonCopies('accounts_v1')).mirror).toBeNull();
+  });
+
+  it('marks the mirror unsaved until the host confirms the text it holds', async () => {
+    let fail = true;
+    installFakeBridge({
+      load_app_json: () => null,
+      save_app_json: () => {
+        if (fail) throw 'Write temp file failed: Read-only file system';
+        return null;
+      },
+    });
+    await expect(saveAppJson('accounts_v1', { n: 1 })).rejects.toThrow('Read-only file system');
+    expect(await readAppJsonCopies('accounts_v1')).toEqual({ native: { kind: 'missing' }, mirror: { n: 1 }, mirrorUnsaved: true });
+    fail = false;
+    await saveAppJson('accounts_v1', { n: 2 });
+    expect((await readAppJsonCopies('accounts_v1')).mirrorUnsaved).toBe(false);
   });
 
   it('leaves the newest document on disk when saves overlap and complete out of order', async () => {
@@ -212,9 +240,10 @@ describe('app JSON on the web', () => {
     expect(await loadAppJson('other')).toBeNull();
   });
 
-  it('saves nothing and raises nothing when storage is full', async () => {
+  it('says so when storage is full, as the mirror is the only store, and keeps the older value', async () => {
+    await saveAppJson('accounts_v1', { n: 1 });
     fillStorage();
-    await expect(saveAppJson('accounts_v1', { n: 2 })).resolves.toBeUndefined();
-    expect(await loadAppJson('accounts_v1')).toBeNull();
+    await expect(saveAppJson('accounts_v1', { n: 2 })).rejects.toThrow('Web Storage refused the data');
+    expect(await loadAppJson('accounts_v1')).toEqual({ n: 1 });
   });
 });

@@ -15,7 +15,8 @@ import {
 
 // The one set of storage operations every caller uses. Each call picks its runtime afresh.
 
-export { loadAppJson, saveAppJson } from './appJson';
+export { keepAppJsonAside, loadAppJson, readAppJsonCopies, saveAppJson } from './appJson';
+export type { AppJsonCopies, NativeCopy } from './appJson';
 export { storageKeyFor } from './storageKey';
 export { isNativeRuntime } from './bridge';
 

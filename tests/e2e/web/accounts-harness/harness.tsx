@@ -51,7 +51,7 @@ function App() {
   };
 
   useEffect(() => {
-    void loadAccounts().then((doc) => {
+    void loadAccounts().then(({ document: doc }) => {
       latest.current = doc;
       setStore(doc);
       applyAppearance(activeProfileOf(doc).settings, false);
