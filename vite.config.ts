@@ -26,6 +26,7 @@ export default defineConfig({
     include: ['ui/**/*.test.{ts,tsx}', 'tools/**/*.test.{ts,mjs}', 'tests/unit/**/*.test.{ts,mjs}', 'tests/fake-service/**/*.test.mjs'],
     environment: 'happy-dom',
     passWithNoTests: true,
+    setupFiles: ['tests/unit/setup.ts'],
     // CI runs every suite on two shared cores; slow is not failed.
     testTimeout: 20_000,
   },
