@@ -9,10 +9,6 @@ import type { PlaybackState } from '../audio/types';
 export const viewIds = ['home', 'quran', 'listen', 'adhkar', 'prayer', 'account'] as const;
 export type ViewId = (typeof viewIds)[number];
 
-export function isViewId(value: unknown): value is ViewId {
-  return typeof value === 'string' && (viewIds as readonly string[]).includes(value);
-}
-
 /** The profile whose id is active, else the first one. */
 export function activeProfileOf(store: AccountsDocument | null): Profile | null {
   if (!store || !Array.isArray(store.profiles) || store.profiles.length === 0) return null;

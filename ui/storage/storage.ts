@@ -112,9 +112,3 @@ export async function getSavedChapterVerses(chapterId: number): Promise<VerseRec
   }
   return getOfflineTextChapter(chapterId);
 }
-
-/** Text of a storage failure for a toast or panel; native errors already are plain texts. */
-export function storageErrorText(err: unknown): string {
-  if (err instanceof Error) return err.message;
-  return String(err);
-}
