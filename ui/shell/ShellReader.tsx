@@ -1,5 +1,6 @@
 import { makeBookmark, toggleBookmark, updateNote } from '../accounts/profileEdits';
 import type { TafsirResource, VerseRecord } from '../content/types';
+import { DEFAULT_TAFSIR_ID } from '../content/defaults';
 import { ReaderView } from '../reader/ReaderView';
 import { TafsirDialog } from '../reader/TafsirDialog';
 import type { AppShellModel } from './useAppShell';
@@ -51,7 +52,7 @@ export function ShellTafsirDialog({ shell }: { shell: AppShellModel }) {
       uiLanguage={shell.uiLanguage}
       verse={verse}
       tafsirs={shell.tafsirs as TafsirResource[]}
-      selectedTafsirId={shell.settings?.selectedTafsirId ?? 169}
+      selectedTafsirId={shell.settings?.selectedTafsirId ?? DEFAULT_TAFSIR_ID}
       initialNote={verse ? (notes[verse.verse_key]?.text ?? '') : ''}
       onChangeTafsirId={(selectedTafsirId) => shell.updateSettings({ selectedTafsirId })}
       onSaveNote={(verseKey, text) => {

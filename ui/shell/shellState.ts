@@ -2,6 +2,7 @@
 // available offline. No DOM, no storage, no clock.
 import type { AccountsDocument, Profile } from '../accounts/types';
 import type { SettingsRecord } from '../appearance/settings';
+import { DEFAULT_RECITER_ID } from '../content/defaults';
 import type { OfflineSurahMeta } from '../storage/types';
 import type { PlaybackState } from '../audio/types';
 
@@ -63,7 +64,7 @@ export function offlineAvailability(
   offlineTextIds: readonly number[],
   offlineItems: readonly OfflineSurahMeta[],
 ): OfflineAvailability {
-  const reciter = reciterId ?? 7;
+  const reciter = reciterId ?? DEFAULT_RECITER_ID;
   const hasText = offlineTextIds.includes(chapterId);
   const ofChapter = offlineItems.filter((item) => item.chapterId === chapterId);
   const hasAudioForReciter = ofChapter.some((item) => item.reciterId === reciter);

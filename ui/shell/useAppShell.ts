@@ -3,6 +3,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks'
 import type { Profile } from '../accounts/types';
 import type { SettingsRecord } from '../appearance/settings';
 import type { ChapterRecord, TranslationResource } from '../content/types';
+import { DEFAULT_RECITER_ID } from '../content/defaults';
 import type { OfflineSurahMeta } from '../storage/types';
 import type { PlaybackSession, PlaybackState } from '../audio/types';
 import { tableFor } from '../i18n/t';
@@ -62,7 +63,7 @@ export function useAppShell(services: ShellServices) {
   const uiLanguage: UiLanguage = settings?.uiLanguage === 'ar' ? 'ar' : 'en';
   const strings = tableFor(uiLanguage);
   const reciters = useMemo(
-    () => reciterChoices(catalogueReciters, offlineItems, settings?.selectedReciterId ?? 7),
+    () => reciterChoices(catalogueReciters, offlineItems, settings?.selectedReciterId ?? DEFAULT_RECITER_ID),
     [catalogueReciters, offlineItems, settings?.selectedReciterId],
   );
 
@@ -160,7 +161,7 @@ export function useAppShell(services: ShellServices) {
   });
 
   const currentSurah = surahs.find((surah) => surah.id === currentChapterId) ?? null;
-  const selectedReciterId = settings?.selectedReciterId ?? 7;
+  const selectedReciterId = settings?.selectedReciterId ?? DEFAULT_RECITER_ID;
   const availability = offlineAvailability(
     currentChapterId,
     settings?.selectedReciterId,
@@ -226,7 +227,7 @@ export function useAppShell(services: ShellServices) {
   const playbackContext = () => ({
     services,
     chapterId: latest.current.currentChapterId,
-    reciterId: latest.current.settings?.selectedReciterId ?? 7,
+    reciterId: latest.current.settings?.selectedReciterId ?? DEFAULT_RECITER_ID,
     chapterAudio: chapter.chapterAudio,
     offlineItems: latest.current.offlineItems,
     title: titleFor(latest.current.currentChapterId),
