@@ -5,6 +5,7 @@ import { ReaderView } from '../reader/ReaderView';
 import { TafsirDialog } from '../reader/TafsirDialog';
 import type { AppShellModel } from './useAppShell';
 import { isRecitationSaved } from './shellState';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 
 /** The reader wired to the shell's chapter, profile and player. */
 export function ShellReader({ shell }: { shell: AppShellModel }) {
@@ -57,7 +58,7 @@ export function ShellTafsirDialog({ shell }: { shell: AppShellModel }) {
       onChangeTafsirId={(selectedTafsirId) => shell.updateSettings({ selectedTafsirId })}
       onSaveNote={(verseKey, text) => {
         shell.updateActiveProfile((p) => updateNote(p, verseKey, text));
-        shell.showToast(`Saved note for ${verseKey}`);
+        shell.showToast(fixedEnglish.savedNoteFor(verseKey));
       }}
       onClose={() => shell.setTafsirVerse(null)}
     />
