@@ -158,6 +158,7 @@ export function useAppShell(services: ShellServices) {
     artistFor,
     updateActiveProfile,
     updateSettings,
+    showToast,
   });
 
   const currentSurah = surahs.find((surah) => surah.id === currentChapterId) ?? null;
@@ -244,7 +245,7 @@ export function useAppShell(services: ShellServices) {
   };
 
   const selectReciter = (reciterId: number) => {
-    void selectReciterWith(playbackContext(), reciterId, () => chapter.setChapterAudio(null));
+    selectReciterWith(playbackContext(), reciterId, chapter.playWhenLoaded);
   };
 
   const applyProgressEvent = useCallback(
