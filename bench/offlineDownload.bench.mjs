@@ -2,20 +2,21 @@
 // first 7 chapters already saved) from the fake content service on 127.0.0.1, against curl
 // fetching the same 30 audio files one after another in the same run. The app's time runs from
 // the click to the final toast and includes each chapter's verses and audio record requests.
-import { execFile, execFileSync, spawnSync } from 'node:child_process';
+import { execFile, spawnSync } from 'node:child_process';
 import { promisify } from 'node:util';
-import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { acquireDisplay, freshHome, repoRoot, startApp } from '../tests/e2e/lib/webdriver.mjs';
 import { startFakeService } from '../tests/fake-service/server.mjs';
 import { report } from './lib/report.mjs';
+import { ensureE2eApp, FAKE_PORT } from '../tools/build-e2e-app.mjs';
 
 const run = promisify(execFile);
-const fakePort = Number(process.env.MIRAQ_E2E_FAKE_PORT ?? 47873);
-const binary = join(repoRoot, 'build/e2e/host/miraq-app');
 const rounds = 3;
+/** The app built against the fake, once the build below has run. */
+let binary;
 const step = (text) => process.env.MIRAQ_BENCH_TRACE && console.error(`[offline bench] ${text}`);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
@@ -104,10 +105,9 @@ if (!display || spawnSync('sh', ['-c', 'command -v curl && command -v WebKitWebD
 }
 let fake;
 try {
-  execFileSync(join(repoRoot, 'tools/build-e2e-app.sh'), { stdio: 'ignore', env: { ...process.env, MIRAQ_E2E_FAKE_PORT: String(fakePort) } });
-  if (!existsSync(binary)) throw new Error(`no app built against the fake: ${binary}`);
+  binary = ensureE2eApp();
   step('built');
-  fake = await startFakeService({ port: fakePort });
+  fake = await startFakeService({ port: FAKE_PORT });
   // The fake makes each recitation file on first request; make them all before timing.
   const records = new Map();
   for (const id of juz30) records.set(id, await audioRecord(fake, id));

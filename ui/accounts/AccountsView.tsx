@@ -9,6 +9,7 @@ import { BACKUP_EXPORTED, BACKUP_RESTORED, BACKUP_UNREADABLE, downloadBackup, pa
 import { todayKey } from './dateKey';
 import { todayGoalPercent } from './progress';
 import type { AccountsDocument, Profile } from './types';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 import './AccountsView.css';
 
 export interface AccountsViewProps {
@@ -117,11 +118,11 @@ export function AccountsView(props: AccountsViewProps) {
               {canRemove ? (
                 <HoldButton
                   label=""
-                  holdingLabel="Hold"
+                  holdingLabel={fixedEnglish.hold}
                   holdMs={800}
                   className="icon-btn"
                   icon={<Icon name="trash" />}
-                  ariaLabel={`Hold to remove ${p.name}`}
+                  ariaLabel={fixedEnglish.holdToRemove(p.name)}
                   onConfirm={() => props.onDeleteProfile(p.id)}
                 />
               ) : null}

@@ -48,8 +48,3 @@ export function applyAppearance(settings: SettingsRecord, suppressTransitions: b
     nextFrame(() => root.classList.remove(SWITCHING_CLASS));
   }
 }
-
-/** The colour triple whose change calls for the switching guard. */
-export function colorTriple(settings: Pick<SettingsRecord, 'colorScheme' | 'palette' | 'accent'>): string {
-  return `${settings.colorScheme}|${settings.palette}|${settings.accent}`;
-}

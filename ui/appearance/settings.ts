@@ -1,4 +1,5 @@
 import type { UiLanguage } from '../i18n/strings';
+import { DEFAULT_RECITER_ID, DEFAULT_TAFSIR_ID } from '../content/defaults';
 
 export type ColorScheme = 'light dark' | 'light' | 'dark';
 export type Palette = 'alabaster' | 'mushaf' | 'oled' | 'medina';
@@ -54,8 +55,8 @@ export function defaultSettings(): SettingsRecord {
     showWordByWord: false,
     showTransliteration: true,
     selectedTranslationIds: [85],
-    selectedReciterId: 7,
-    selectedTafsirId: 169,
+    selectedReciterId: DEFAULT_RECITER_ID,
+    selectedTafsirId: DEFAULT_TAFSIR_ID,
     playbackSpeed: 1,
     autoScroll: true,
     readerMode: 'study',

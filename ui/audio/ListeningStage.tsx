@@ -11,6 +11,7 @@ import { wordTextForScript } from '../reader/readerText';
 import { ambientChoices, rememberedVerseKey, shownVerse, translationLine } from './listeningStageModel';
 import { reciterOptions, type ReciterChoice } from './playerBarModel';
 import type { PlaybackState } from './types';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 import './ListeningStage.css';
 
 /** The player operations the stage calls directly; the shell passes the one player. */
@@ -75,7 +76,7 @@ export function ListeningStage(props: ListeningStageProps) {
             onChange={(v) => props.onSelectReciter(Number(v))}
             align="end"
             searchable
-            searchPlaceholder="Search reciters..."
+            searchPlaceholder={fixedEnglish.searchReciters}
             width="100%"
           />
         </div>
@@ -84,14 +85,14 @@ export function ListeningStage(props: ListeningStageProps) {
       <div class="stage-hero">
         <div class="stage-controls">
           <span class="stage-verse-key">{heroKey}</span>
-          <button type="button" class="icon-btn stage-step" aria-label="Previous verse" title="Previous verse" onClick={() => player.stepVerse(-1)}>
+          <button type="button" class="icon-btn stage-step" aria-label={fixedEnglish.previousVerse} title={fixedEnglish.previousVerse} onClick={() => player.stepVerse(-1)}>
             <Icon name="skipBack" />
           </button>
           <button type="button" class="btn btn-primary stage-play" onClick={() => props.onTogglePlaySurah()}>
             <Icon name={playback.isPlaying ? 'pause' : 'play'} size={16} />
             <span>{playLabel}</span>
           </button>
-          <button type="button" class="icon-btn stage-step" aria-label="Next verse" title="Next verse" onClick={() => player.stepVerse(1)}>
+          <button type="button" class="icon-btn stage-step" aria-label={fixedEnglish.nextVerse} title={fixedEnglish.nextVerse} onClick={() => player.stepVerse(1)}>
             <Icon name="skipForward" />
           </button>
         </div>
@@ -132,7 +133,7 @@ export function ListeningStage(props: ListeningStageProps) {
             )}
           </div>
         ) : (
-          <p class="stage-empty">Select a surah to begin listening.</p>
+          <p class="stage-empty">{fixedEnglish.selectSurahToListen}</p>
         )}
       </div>
 
@@ -148,7 +149,7 @@ export function ListeningStage(props: ListeningStageProps) {
             max={1}
             step={0.05}
             value={settings.ambientVolume}
-            aria-label="Ambient volume"
+            aria-label={fixedEnglish.ambientVolume}
             onInput={(e) => props.onChangeAmbientVolume(Number(e.currentTarget.value))}
           />
         </label>

@@ -15,6 +15,7 @@ import {
   type ReciterChoice,
 } from './playerBarModel';
 import type { PlaybackState } from './types';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 import './PlayerBar.css';
 
 /** The player operations the bar calls directly; the shell passes the one player. */
@@ -65,7 +66,7 @@ export function PlayerBar(props: PlayerBarProps) {
   const playLabel = playback.isPlaying ? table.pause : table.playSurah;
 
   return (
-    <footer class="player-bar" aria-label="Recitation player">
+    <footer class="player-bar" aria-label={fixedEnglish.recitationPlayer}>
       <div class="player-bar-info">
         <div class="player-bar-title" title={title}>
           {title}
@@ -78,19 +79,19 @@ export function PlayerBar(props: PlayerBarProps) {
           placement="top"
           compact
           searchable
-          searchPlaceholder="Search reciters..."
+          searchPlaceholder={fixedEnglish.searchReciters}
         />
       </div>
 
       <div class="player-bar-centre">
         <div class="player-bar-buttons">
-          <button type="button" class="player-bar-step" aria-label="Previous verse" title="Previous verse" onClick={() => player.stepVerse(-1)}>
+          <button type="button" class="player-bar-step" aria-label={fixedEnglish.previousVerse} title={fixedEnglish.previousVerse} onClick={() => player.stepVerse(-1)}>
             <Icon name="skipBack" />
           </button>
           <button type="button" class="player-bar-play" aria-label={playLabel} title={playLabel} onClick={() => props.onTogglePlaySurah()}>
             <SwapIcon name={playback.isPlaying ? 'pause' : 'play'} size={20} />
           </button>
-          <button type="button" class="player-bar-step" aria-label="Next verse" title="Next verse" onClick={() => player.stepVerse(1)}>
+          <button type="button" class="player-bar-step" aria-label={fixedEnglish.nextVerse} title={fixedEnglish.nextVerse} onClick={() => player.stepVerse(1)}>
             <Icon name="skipForward" />
           </button>
         </div>
@@ -98,7 +99,7 @@ export function PlayerBar(props: PlayerBarProps) {
           <span class="player-bar-clock">{formatClock(playback.currentTimeMs)}</span>
           <input
             type="range"
-            aria-label="Audio position"
+            aria-label={fixedEnglish.audioPosition}
             min={0}
             max={Math.max(1, Math.floor(playback.durationMs))}
             value={Math.floor(playback.currentTimeMs)}

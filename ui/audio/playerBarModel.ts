@@ -1,5 +1,6 @@
 import type { SelectOption } from '../controls/selectFilter';
 import type { StringTable } from '../i18n/strings';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 
 /** The repetition cycle of the repeat button; 0 repeats without end. */
 export const REPEAT_CYCLE = [1, 2, 3, 5, 0] as const;
@@ -66,7 +67,7 @@ export function reciterOptions(
     return {
       value: String(r.id),
       label: r.name,
-      sublabel: unavailable ? 'Not saved offline' : style || undefined,
+      sublabel: unavailable ? fixedEnglish.notSavedOffline : style || undefined,
       disabled: unavailable || undefined,
     };
   });

@@ -1,4 +1,5 @@
 import type { ChapterAudio, VerseTiming } from '../content/types';
+import { DEFAULT_RECITER_ID } from '../content/defaults';
 
 export type { ChapterAudio, VerseTiming };
 
@@ -35,7 +36,7 @@ export const initialPlaybackState: Readonly<PlaybackState> = Object.freeze({
   isPlaying: false,
   isLoading: false,
   chapterId: 1,
-  reciterId: 7,
+  reciterId: DEFAULT_RECITER_ID,
   activeVerseKey: null,
   activeWordKey: null,
   currentTimeMs: 0,

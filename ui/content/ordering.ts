@@ -1,11 +1,12 @@
 import type { ReciterRecord } from './types';
+import { DEFAULT_RECITER_ID, DEFAULT_TAFSIR_ID } from './defaults';
 
 /** Reciters listed first in the reciter catalogue, in this order. */
-export const pinnedReciterIds: readonly number[] = [7, 97, 2, 1, 6, 3, 4, 10, 5];
+export const pinnedReciterIds: readonly number[] = [DEFAULT_RECITER_ID, 97, 2, 1, 6, 3, 4, 10, 5];
 /** Translations listed first in the translation catalogue, in this order. */
 export const preferredTranslationIds: readonly number[] = [85, 20, 149, 84, 19];
 /** Tafsirs listed first in the tafsir catalogue, in this order. */
-export const preferredTafsirIds: readonly number[] = [169, 16, 94, 93, 14];
+export const preferredTafsirIds: readonly number[] = [DEFAULT_TAFSIR_ID, 16, 94, 93, 14];
 
 function collator(language: string): Intl.Collator {
   return new Intl.Collator(language === 'ar' ? 'ar' : 'en');

@@ -1,5 +1,6 @@
 import type { ComponentChildren } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 import './controls.css';
 
 export interface HoldButtonProps {
@@ -16,7 +17,7 @@ export interface HoldButtonProps {
 /** A destructive action that runs only after the button has been held for `holdMs`. */
 export function HoldButton({
   label,
-  holdingLabel = 'Hold to confirm...',
+  holdingLabel = fixedEnglish.holdToConfirm,
   holdMs = 900,
   className = 'btn btn-danger',
   ariaLabel,

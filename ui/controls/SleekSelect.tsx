@@ -2,6 +2,7 @@ import type { ComponentChildren } from 'preact';
 import { useEffect, useId, useMemo, useRef, useState } from 'preact/hooks';
 import { Icon } from './Icon';
 import { filterOptions, moveHighlight, type SelectOption } from './selectFilter';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 import './controls.css';
 
 export type { SelectOption } from './selectFilter';
@@ -30,7 +31,7 @@ export function SleekSelect({
   placement = 'bottom',
   align = 'start',
   searchable = false,
-  searchPlaceholder = 'Filter options...',
+  searchPlaceholder = fixedEnglish.filterOptions,
   compact = false,
   icon,
   width,
@@ -157,7 +158,7 @@ export function SleekSelect({
             </div>
           ) : null}
           {visible.length === 0 ? (
-            <div class="sleek-select-empty">No matching options</div>
+            <div class="sleek-select-empty">{fixedEnglish.noMatchingOptions}</div>
           ) : (
             <ul ref={listRef} id={listId} role="listbox" aria-label={ariaLabel} class="sleek-select-list">
               {visible.map((option, index) => {

@@ -6,6 +6,7 @@ import { adhkarCollection, tasbihPresets, zikrCategories, type ZikrCategory } fr
 import { COMPLETE_TONE_HZ, PULSE_MS, shouldCountSpace, tapEntry, tapTasbih } from './tasbih';
 import { TasbihStage } from './TasbihStage';
 import { ZikrCard } from './ZikrCard';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 import './AdhkarView.css';
 
 /**
@@ -98,7 +99,7 @@ export function AdhkarView({ uiLanguage, totalTasbihCount, onIncrementTasbih, on
         <h1 class="view-title">{t(uiLanguage, 'navAdhkar')}</h1>
         <label class="adhkar-sound">
           <input type="checkbox" checked={isSoundOn} onChange={(e) => setSoundOn(e.currentTarget.checked)} />
-          <span>Sound chime</span>
+          <span>{fixedEnglish.soundChime}</span>
         </label>
       </header>
       <TasbihStage
@@ -111,7 +112,7 @@ export function AdhkarView({ uiLanguage, totalTasbihCount, onIncrementTasbih, on
         onTap={tapTasbihCounter}
         onReset={resetCounter}
       />
-      <div class="adhkar-segmented adhkar-categories" role="group" aria-label="Adhkar category">
+      <div class="adhkar-segmented adhkar-categories" role="group" aria-label={fixedEnglish.adhkarCategory}>
         {zikrCategories.map((c) => (
           <button
             key={c.id}

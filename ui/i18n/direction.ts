@@ -6,7 +6,3 @@ export type TextDirection = 'ltr' | 'rtl';
 export function directionFor(lang: UiLanguage | string): TextDirection {
   return lang === 'ar' ? 'rtl' : 'ltr';
 }
-
-export function isRtl(lang: UiLanguage | string): boolean {
-  return directionFor(lang) === 'rtl';
-}

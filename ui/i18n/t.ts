@@ -9,7 +9,3 @@ export function tableFor(lang: UiLanguage | string): StringTable {
 export function t(lang: UiLanguage | string, key: StringKey): string {
   return tableFor(lang)[key];
 }
-
-export function isUiLanguage(value: unknown): value is UiLanguage {
-  return value === 'en' || value === 'ar';
-}

@@ -9,6 +9,7 @@ import { directionFor } from '../i18n/direction';
 import type { UiLanguage } from '../i18n/strings';
 import { tableFor } from '../i18n/t';
 import { automaticFilter, drawerChapters, drawerJuzRows, type OfflineFilter, type OfflineSets } from './drawerModel';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 import './SurahDrawer.css';
 
 type ChapterIds = ReadonlySet<number> | readonly number[];
@@ -86,7 +87,7 @@ export function SurahDrawer(props: SurahDrawerProps) {
         </header>
         <div class="drawer-tools">
           <SegmentedGroup
-            label="Index view"
+            label={fixedEnglish.indexView}
             hideLabel
             options={[
               { value: 'surahs', label: strings.surahsTab },

@@ -2,6 +2,7 @@ import { SleekSelect, type SelectOption } from '../controls/SleekSelect';
 import { t } from '../i18n/t';
 import { cityPresets, findCityPreset, methodLabels } from './presets';
 import type { PrayerConfig } from './types';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 
 export interface PrayerSettingsPanelProps {
   uiLanguage: string;
@@ -42,7 +43,7 @@ export function PrayerSettingsPanel({ uiLanguage, config, onChangePrayerConfig }
           onChange={chooseCity}
           ariaLabel={t(uiLanguage, 'cityPreset')}
           searchable
-          searchPlaceholder="Search city..."
+          searchPlaceholder={fixedEnglish.searchCity}
         />
       </div>
       <div class="prayer-field">

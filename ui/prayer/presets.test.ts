@@ -2,6 +2,8 @@
 import { describe, expect, it } from 'vitest';
 import { cityPresets, methodLabels, methodParameters } from './presets';
 import { defaultPrayerConfig } from './types';
+import { PrayerDay } from './prayerDay';
+import { localClock, useDeviceZone } from './deviceZone.testutil';
 
 describe('methodParameters', () => {
   it.each([
@@ -16,36 +18,55 @@ describe('methodParameters', () => {
   });
 
   it('hands out independent records', () => {
+    const untouched = methodParameters('Turkey');
     const a = methodParameters('Turkey');
     a.methodAdjustments.dhuhr = 99;
     a.adjustments.fajr = 7;
     a.fajrAngle = 1;
-    const b = methodParameters('Turkey');
-    expect(b.methodAdjustments).toEqual({ fajr: 0, sunrise: -7, dhuhr: 5, asr: 4, maghrib: 7, isha: 0 });
-    expect(b.adjustments.fajr).toBe(0);
-    expect(b.fajrAngle).toBe(18);
+    expect(methodParameters('Turkey')).toEqual(untouched);
   });
+});
 
-  it('gives the preset character of each method', () => {
-    const rows = ['MuslimWorldLeague', 'Egyptian', 'Karachi', 'UmmAlQura', 'Dubai', 'MoonsightingCommittee',
-      'NorthAmerica', 'Kuwait', 'Qatar', 'Singapore', 'Tehran', 'Turkey'].map((name) => {
-      const p = methodParameters(name);
-      return [name, p.fajrAngle, p.ishaAngle, p.ishaInterval, p.maghribAngle, p.rounding, p.madhab, p.highLatitudeRule];
-    });
-    expect(rows).toEqual([
-      ['MuslimWorldLeague', 18, 17, 0, 0, 'nearest', 'shafi', 'MiddleOfTheNight'],
-      ['Egyptian', 19.5, 17.5, 0, 0, 'nearest', 'shafi', 'MiddleOfTheNight'],
-      ['Karachi', 18, 18, 0, 0, 'nearest', 'shafi', 'MiddleOfTheNight'],
-      ['UmmAlQura', 18.5, 0, 90, 0, 'nearest', 'shafi', 'MiddleOfTheNight'],
-      ['Dubai', 18.2, 18.2, 0, 0, 'nearest', 'shafi', 'MiddleOfTheNight'],
-      ['MoonsightingCommittee', 18, 18, 0, 0, 'nearest', 'shafi', 'MiddleOfTheNight'],
-      ['NorthAmerica', 15, 15, 0, 0, 'nearest', 'shafi', 'MiddleOfTheNight'],
-      ['Kuwait', 18, 17.5, 0, 0, 'nearest', 'shafi', 'MiddleOfTheNight'],
-      ['Qatar', 18, 0, 90, 0, 'nearest', 'shafi', 'MiddleOfTheNight'],
-      ['Singapore', 20, 18, 0, 0, 'up', 'shafi', 'MiddleOfTheNight'],
-      ['Tehran', 17.7, 14, 0, 4.5, 'nearest', 'shafi', 'MiddleOfTheNight'],
-      ['Turkey', 18, 17, 0, 0, 'nearest', 'shafi', 'MiddleOfTheNight'],
-    ]);
+// Worked separately from each method's published definition (twilight angles, Isha 90 minutes
+// after Maghrib, Maghrib at 4.5°, minute offsets, Singapore rounding up) with the low-precision
+// solar coordinates of the almanac (mean longitude and anomaly, equation of centre, obliquity),
+// not the calculator's own code: Cairo (30.0444° N, 31.2357° E) on 1 March 2025, clock at UTC+2,
+// Shafi Asr. The two part by seconds, the calculator's rounding to the minute by up to half a
+// minute; a wrong angle, interval or offset moves a time by a minute or more.
+// Moonsighting Committee is left out: its twilight depends on the season, not on an angle.
+const cairoWorked: Record<string, Record<keyof ReturnType<typeof times>, string>> = {
+  MuslimWorldLeague: { fajr: '05:01:29', sunrise: '06:20:58', dhuhr: '12:08:20', asr: '15:25:34', maghrib: '17:54:08', isha: '19:09:05' },
+  Egyptian: { fajr: '04:54:33', sunrise: '06:20:58', dhuhr: '12:08:20', asr: '15:25:34', maghrib: '17:54:08', isha: '19:11:24' },
+  Karachi: { fajr: '05:01:29', sunrise: '06:20:58', dhuhr: '12:08:20', asr: '15:25:34', maghrib: '17:54:08', isha: '19:13:43' },
+  UmmAlQura: { fajr: '04:59:10', sunrise: '06:20:58', dhuhr: '12:07:20', asr: '15:25:34', maghrib: '17:54:08', isha: '19:24:08' },
+  Dubai: { fajr: '05:00:33', sunrise: '06:17:58', dhuhr: '12:10:20', asr: '15:28:34', maghrib: '17:57:08', isha: '19:14:38' },
+  NorthAmerica: { fajr: '05:15:20', sunrise: '06:20:58', dhuhr: '12:08:20', asr: '15:25:34', maghrib: '17:54:08', isha: '18:59:50' },
+  Kuwait: { fajr: '05:01:29', sunrise: '06:20:58', dhuhr: '12:07:20', asr: '15:25:34', maghrib: '17:54:08', isha: '19:11:24' },
+  Qatar: { fajr: '05:01:29', sunrise: '06:20:58', dhuhr: '12:07:20', asr: '15:25:34', maghrib: '17:54:08', isha: '19:24:08' },
+  Singapore: { fajr: '04:52:14', sunrise: '06:20:58', dhuhr: '12:08:20', asr: '15:25:34', maghrib: '17:54:08', isha: '19:13:43' },
+  Tehran: { fajr: '05:02:52', sunrise: '06:20:58', dhuhr: '12:07:20', asr: '15:25:34', maghrib: '18:11:13', isha: '18:55:13' },
+  Turkey: { fajr: '05:01:29', sunrise: '06:13:58', dhuhr: '12:12:20', asr: '15:29:34', maghrib: '18:01:08', isha: '19:09:05' },
+};
+
+function times(method: string) {
+  const pd = new PrayerDay({ latitude: 30.0444, longitude: 31.2357 }, new Date(2025, 2, 1, 12), methodParameters(method));
+  return { fajr: pd.fajr, sunrise: pd.sunrise, dhuhr: pd.dhuhr, asr: pd.asr, maghrib: pd.maghrib, isha: pd.isha };
+}
+
+describe('each method against times worked from its published definition', () => {
+  useDeviceZone('Etc/GMT-2', 120);
+
+  it.each(Object.keys(cairoWorked))('%s in Cairo on 1 March 2025', (method) => {
+    const got = times(method);
+    for (const [prayer, worked] of Object.entries(cairoWorked[method])) {
+      const [h, m, s] = worked.split(':').map(Number);
+      const expected = new Date(2025, 2, 1, h, m, s).getTime();
+      const offBySeconds = (got[prayer as keyof typeof got].getTime() - expected) / 1000;
+      // Rounding up lands up to a minute after the exact instant, to the nearest half a minute either side.
+      const [low, high] = method === 'Singapore' ? [-10, 70] : [-40, 40];
+      expect(offBySeconds, `${method} ${prayer}: ${localClock(got[prayer as keyof typeof got])} for ${worked}`).toBeGreaterThanOrEqual(low);
+      expect(offBySeconds, `${method} ${prayer}: ${localClock(got[prayer as keyof typeof got])} for ${worked}`).toBeLessThanOrEqual(high);
+    }
   });
 });
 

@@ -2,6 +2,7 @@ import type { ReaderMode } from '../appearance/settings';
 import type { ChapterRecord } from '../content/types';
 import { Icon } from '../controls/Icon';
 import type { StringTable, UiLanguage } from '../i18n/strings';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 
 export interface ReaderHeaderProps {
   uiLanguage: UiLanguage;
@@ -60,7 +61,7 @@ export function ReaderHeader(props: ReaderHeaderProps) {
         </div>
       </div>
       <div class="reader-toolbar">
-        <div class="reader-modes" role="group" aria-label="Reading mode">
+        <div class="reader-modes" role="group" aria-label={fixedEnglish.readingMode}>
           {modes.map(({ mode: value, key }) => (
             <button
               key={value}

@@ -14,6 +14,7 @@ import { ReaderHeader } from './ReaderHeader';
 import { bismillahText, verseCopyText } from './readerText';
 import { usePageFonts, type PageFontSource } from './usePageFonts';
 import type { OpenFootnote, VerseRowActions } from './VerseRow';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 import './ReaderView.css';
 
 export interface ReaderViewProps {
@@ -89,13 +90,13 @@ export function ReaderView(props: ReaderViewProps) {
           setFootnote((current) =>
             current && current.verseKey === verseKey && current.label === label ? { ...current, text } : current,
           );
-        load(footnoteId).then(settle, () => settle('Unable to load footnote offline.'));
+        load(footnoteId).then(settle, () => settle(fixedEnglish.footnoteOffline));
       },
       copyVerse: (verse) => {
         const { settings: current, clipboard, onToast } = latest.current;
         const text = verseCopyText(verse, current.arabicScript, splitTranslationText);
         const target = clipboard === undefined ? globalThis.navigator?.clipboard : clipboard;
-        const refused = () => onToast('Clipboard unavailable');
+        const refused = () => onToast(fixedEnglish.clipboardUnavailable);
         if (!target?.writeText) {
           refused();
           return;
@@ -143,7 +144,7 @@ export function ReaderView(props: ReaderViewProps) {
   if (!surah) {
     return (
       <section class="reader" data-font-ver={fontVersion}>
-        <div class="reader-panel">Loading surahs...</div>
+        <div class="reader-panel">{fixedEnglish.loadingSurahs}</div>
       </section>
     );
   }
@@ -170,7 +171,7 @@ export function ReaderView(props: ReaderViewProps) {
           {bismillahText}
         </p>
       )}
-      {props.loading && <VerseSkeletons label={`Loading ${surah.name_simple}`} />}
+      {props.loading && <VerseSkeletons label={fixedEnglish.loadingSurah(surah.name_simple)} />}
       {props.error && (
         <div class="reader-panel reader-error" role="alert">
           {props.error}

@@ -5,6 +5,7 @@ import { Icon } from '../controls/Icon';
 import { SleekSelect } from '../controls/SleekSelect';
 import type { UiLanguage } from '../i18n/strings';
 import { tableFor } from '../i18n/t';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 import './TafsirDialog.css';
 
 export interface TafsirDialogProps {
@@ -20,8 +21,6 @@ export interface TafsirDialogProps {
   /** The content client's unless a test hands in its own. */
   loadTafsirText?: (tafsirId: number, verseKey: string) => Promise<string[]>;
 }
-
-const offlineText = 'Tafsir could not be loaded while offline.';
 
 /** Arabic commentary reads right to left; anything else, or an unknown tafsir, left to right. */
 export function tafsirDirection(tafsirs: readonly TafsirResource[], tafsirId: number): 'rtl' | 'ltr' {
@@ -68,7 +67,7 @@ export function TafsirDialog(props: TafsirDialogProps) {
       },
       () => {
         if (!isCurrent) return;
-        setParagraphs([offlineText]);
+        setParagraphs([fixedEnglish.tafsirOffline]);
         setLoading(false);
       },
     );
@@ -142,11 +141,11 @@ export function TafsirDialog(props: TafsirDialogProps) {
               {/* The fixed English texts read left to right inside an Arabic commentary too. */}
               {isLoading ? (
                 <p dir="ltr" lang="en">
-                  Loading tafsir...
+                  {fixedEnglish.loadingTafsir}
                 </p>
               ) : (
                 paragraphs.map((paragraph, i) =>
-                  paragraph === offlineText ? (
+                  paragraph === fixedEnglish.tafsirOffline ? (
                     <p key={i} dir="ltr" lang="en">
                       {paragraph}
                     </p>

@@ -9,6 +9,7 @@ import type { UiLanguage } from '../i18n/strings';
 import { t } from '../i18n/t';
 import { directJumpTarget, matchChapters, parseVerseKey } from './searchQuery';
 import { useVerseSearch } from './useVerseSearch';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 import './SearchDialog.css';
 
 /**
@@ -70,7 +71,7 @@ export function SearchDialog({
             ref={inputRef}
             type="search"
             value={query}
-            placeholder="Al-Kahf, 2:255, mercy, patience..."
+            placeholder={fixedEnglish.searchExamples}
             aria-label={t(uiLanguage, 'searchPlaceholder')}
             onInput={(event) => setQuery(event.currentTarget.value)}
             onKeyDown={(event) => {
@@ -101,7 +102,7 @@ export function SearchDialog({
             </ul>
           </section>
         )}
-        {isSearching && <p class="search-status">Searching verses...</p>}
+        {isSearching && <p class="search-status">{fixedEnglish.searchingVerses}</p>}
         {results.length > 0 && (
           <section class="search-section" data-section="verses">
             <h3 class="search-section-title">{t(uiLanguage, 'navQuran')}</h3>

@@ -5,6 +5,7 @@ import type { StringTable, UiLanguage } from '../i18n/strings';
 import type { DownloadScope, DownloadSelection, OfflineProgress } from '../offline/downloadSelection';
 import { SegmentedGroup } from '../controls/SegmentedGroup';
 import type { OfflineSurahMeta } from '../storage/types';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 
 /** The Offline tab's own choices; the dialog keeps them while the shell lives. */
 export interface OfflineChoices {
@@ -112,7 +113,7 @@ export function OfflineTab(props: OfflineTabProps) {
         <SleekSelect
           ariaLabel={strings.reciter}
           searchable
-          searchPlaceholder="Search reciters..."
+          searchPlaceholder={fixedEnglish.searchReciters}
           value={String(choices.reciterId)}
           options={reciterOptions}
           width="100%"

@@ -1,6 +1,7 @@
 import type { TranslationResource } from '../content/types';
 import { Icon } from '../controls/Icon';
 import { toggledTranslation, visibleTranslations } from './translationFilter';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 
 export interface TranslationsTabProps {
   catalog: readonly TranslationResource[];
@@ -10,7 +11,6 @@ export interface TranslationsTabProps {
   onChange: (ids: number[]) => void;
 }
 
-const placeholder = 'Filter translations by language or author...';
 
 export function TranslationsTab({ catalog, selectedIds, filter, onFilter, onChange }: TranslationsTabProps) {
   const entries = visibleTranslations(catalog, filter);
@@ -21,8 +21,8 @@ export function TranslationsTab({ catalog, selectedIds, filter, onFilter, onChan
         <input
           type="search"
           value={filter}
-          placeholder={placeholder}
-          aria-label={placeholder}
+          placeholder={fixedEnglish.filterTranslations}
+          aria-label={fixedEnglish.filterTranslations}
           onInput={(event) => onFilter(event.currentTarget.value)}
         />
       </label>

@@ -144,6 +144,34 @@ describe.skipIf(!hasBuiltInData)('app shell over the fake content service', () =
     expect(storedAccounts()?.profiles[0].lastRead?.verseNumber).toBe(1);
   });
 
+  it('loads the audio record once when a reciter is chosen during playback, and plays it', async () => {
+    const asked: string[] = [];
+    const services: ShellServices = {
+      ...world.services,
+      loadChapterAudio: (reciterId, chapterId) => {
+        asked.push(`${reciterId}:${chapterId}`);
+        return world.services.loadChapterAudio(reciterId, chapterId);
+      },
+    };
+    let model: ReturnType<typeof useAppShell> | null = null;
+    function Probe() {
+      model = useAppShell(services);
+      return null;
+    }
+    render(<Probe />);
+    await waitFor(() => expect(model?.chapter.chapterAudio).toBeTruthy());
+    await act(async () => model!.togglePlayback());
+    await waitFor(() => expect(world.player.getSnapshot().isPlaying).toBe(true));
+
+    const loads = vi.spyOn(world.player, 'loadChapter');
+    act(() => model!.selectReciter(97));
+    await waitFor(() => expect(loads).toHaveBeenCalled());
+    await waitFor(() => expect(storedAccounts()?.profiles[0].settings.selectedReciterId).toBe(97));
+    expect(loads.mock.calls.map((c) => [c[0], c[1], c[5], c[6]])).toEqual([[1, 97, true, 0]]);
+    expect(asked.filter((key) => key === '97:1')).toEqual(['97:1']);
+    expect(verseRequests(fake, 1)).toHaveLength(1);
+  });
+
   it('switches silently to a saved reciter when the chosen one has no record offline', async () => {
     // Save chapter 112 for reciter 97 while the service is up, then lose the service.
     const saved = await world.services.loadChapterAudio(97, 112);

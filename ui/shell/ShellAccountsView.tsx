@@ -2,6 +2,7 @@ import { AccountsView } from '../accounts/AccountsView';
 import { activeProfileOf, addProfile, deleteProfile, switchProfile } from '../accounts/accountsDocument';
 import { toggleMemorizedSurah, withDailyGoal } from '../accounts/profileEdits';
 import type { AppShellModel } from './useAppShell';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 
 /** The account view with the account operations the shell runs on the whole document. */
 export function ShellAccountsView({ shell }: { shell: AppShellModel }) {
@@ -26,7 +27,7 @@ export function ShellAccountsView({ shell }: { shell: AppShellModel }) {
       }}
       onCreateProfile={(name) => {
         const next = onDocument((doc) => addProfile(doc, name));
-        if (next) shell.showToast(`Created account: ${activeProfileOf(next).name}`);
+        if (next) shell.showToast(fixedEnglish.createdAccount(activeProfileOf(next).name));
       }}
       onDeleteProfile={(profileId) => onDocument((doc) => deleteProfile(doc, profileId))}
       onUpdateGoal={(ayahs) => shell.updateActiveProfile((p) => withDailyGoal(p, ayahs))}

@@ -1,9 +1,11 @@
 import { makeBookmark, toggleBookmark, updateNote } from '../accounts/profileEdits';
 import type { TafsirResource, VerseRecord } from '../content/types';
+import { DEFAULT_TAFSIR_ID } from '../content/defaults';
 import { ReaderView } from '../reader/ReaderView';
 import { TafsirDialog } from '../reader/TafsirDialog';
 import type { AppShellModel } from './useAppShell';
 import { isRecitationSaved } from './shellState';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 
 /** The reader wired to the shell's chapter, profile and player. */
 export function ShellReader({ shell }: { shell: AppShellModel }) {
@@ -51,12 +53,12 @@ export function ShellTafsirDialog({ shell }: { shell: AppShellModel }) {
       uiLanguage={shell.uiLanguage}
       verse={verse}
       tafsirs={shell.tafsirs as TafsirResource[]}
-      selectedTafsirId={shell.settings?.selectedTafsirId ?? 169}
+      selectedTafsirId={shell.settings?.selectedTafsirId ?? DEFAULT_TAFSIR_ID}
       initialNote={verse ? (notes[verse.verse_key]?.text ?? '') : ''}
       onChangeTafsirId={(selectedTafsirId) => shell.updateSettings({ selectedTafsirId })}
       onSaveNote={(verseKey, text) => {
         shell.updateActiveProfile((p) => updateNote(p, verseKey, text));
-        shell.showToast(`Saved note for ${verseKey}`);
+        shell.showToast(fixedEnglish.savedNoteFor(verseKey));
       }}
       onClose={() => shell.setTafsirVerse(null)}
     />

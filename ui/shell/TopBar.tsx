@@ -3,6 +3,7 @@ import type { StringTable } from '../i18n/strings';
 import { viewIds, type ViewId } from './shellState';
 import { useNavPill } from './useNavPill';
 import { NavIcon, BrandMark, GearIcon, SearchIcon } from './shellIcons';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 
 const labelKeys = {
   home: 'navHome',
@@ -32,7 +33,7 @@ export function TopBar({ strings, view, layoutKey, onNavigate, onOpenSearch, onO
         <BrandMark size={22} />
         <span>{strings.appName}</span>
       </button>
-      <nav ref={barRef} class="shell-nav" aria-label="Workspace navigation">
+      <nav ref={barRef} class="shell-nav" aria-label={fixedEnglish.workspaceNavigation}>
         <span
           class="shell-nav-pill"
           aria-hidden="true"

@@ -111,29 +111,17 @@ export async function pauseOrPlay(ctx: PlaybackContext): Promise<void> {
   await togglePlayback(ctx);
 }
 
-/** Makes `reciterId` the selected reciter; while audio plays it switches the recitation at once. */
-export async function selectReciter(
+/**
+ * Makes `reciterId` the selected reciter; while audio plays the recitation switches to it as
+ * soon as the chapter load has its record (the load fetches it, once).
+ */
+export function selectReciter(
   ctx: PlaybackContext,
   reciterId: number,
-  clearChapterAudio: () => void,
-): Promise<void> {
-  const { services, chapterId } = ctx;
+  playWhenLoaded: (reciterId: number) => void,
+): void {
   ctx.pendingSessionResume.current = null;
-  clearChapterAudio();
+  if (reciterId === ctx.reciterId) return;
+  if (ctx.services.player.getSnapshot().isPlaying) playWhenLoaded(reciterId);
   ctx.selectReciterId(reciterId);
-  if (!services.player.getSnapshot().isPlaying) return;
-  try {
-    const { audio } = await services.loadChapterAudio(reciterId, chapterId);
-    await services.player.loadChapter(
-      chapterId,
-      reciterId,
-      audio,
-      ctx.title,
-      ctx.artistFor(reciterId),
-      true,
-      0,
-    );
-  } catch {
-    ctx.showToast(reciterNotSavedOffline);
-  }
 }

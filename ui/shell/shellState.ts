@@ -2,16 +2,13 @@
 // available offline. No DOM, no storage, no clock.
 import type { AccountsDocument, Profile } from '../accounts/types';
 import type { SettingsRecord } from '../appearance/settings';
+import { DEFAULT_RECITER_ID } from '../content/defaults';
 import type { OfflineSurahMeta } from '../storage/types';
 import type { PlaybackState } from '../audio/types';
 
 /** The views of the navigation bar, in their order. */
 export const viewIds = ['home', 'quran', 'listen', 'adhkar', 'prayer', 'account'] as const;
 export type ViewId = (typeof viewIds)[number];
-
-export function isViewId(value: unknown): value is ViewId {
-  return typeof value === 'string' && (viewIds as readonly string[]).includes(value);
-}
 
 /** The profile whose id is active, else the first one. */
 export function activeProfileOf(store: AccountsDocument | null): Profile | null {
@@ -67,7 +64,7 @@ export function offlineAvailability(
   offlineTextIds: readonly number[],
   offlineItems: readonly OfflineSurahMeta[],
 ): OfflineAvailability {
-  const reciter = reciterId ?? 7;
+  const reciter = reciterId ?? DEFAULT_RECITER_ID;
   const hasText = offlineTextIds.includes(chapterId);
   const ofChapter = offlineItems.filter((item) => item.chapterId === chapterId);
   const hasAudioForReciter = ofChapter.some((item) => item.reciterId === reciter);

@@ -3,6 +3,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks'
 import type { AccountsDocument, Profile } from '../accounts/types';
 import type { SettingsRecord } from '../appearance/settings';
 import type { ChapterRecord, TranslationResource } from '../content/types';
+import { DEFAULT_RECITER_ID } from '../content/defaults';
 import type { OfflineSurahMeta } from '../storage/types';
 import type { PlaybackSession, PlaybackState } from '../audio/types';
 import { tableFor } from '../i18n/t';
@@ -67,7 +68,7 @@ export function useAppShell(services: ShellServices) {
   const uiLanguage: UiLanguage = settings?.uiLanguage === 'ar' ? 'ar' : 'en';
   const strings = tableFor(uiLanguage);
   const reciters = useMemo(
-    () => reciterChoices(catalogueReciters, offlineItems, settings?.selectedReciterId ?? 7),
+    () => reciterChoices(catalogueReciters, offlineItems, settings?.selectedReciterId ?? DEFAULT_RECITER_ID),
     [catalogueReciters, offlineItems, settings?.selectedReciterId],
   );
 
@@ -163,10 +164,11 @@ export function useAppShell(services: ShellServices) {
     artistFor,
     updateActiveProfile,
     updateSettings,
+    showToast,
   });
 
   const currentSurah = surahs.find((surah) => surah.id === currentChapterId) ?? null;
-  const selectedReciterId = settings?.selectedReciterId ?? 7;
+  const selectedReciterId = settings?.selectedReciterId ?? DEFAULT_RECITER_ID;
   const availability = offlineAvailability(
     currentChapterId,
     settings?.selectedReciterId,
@@ -211,7 +213,11 @@ export function useAppShell(services: ShellServices) {
   const importStore = useCallback(
     (doc: AccountsDocument) => {
       const profile = activeProfileOf(doc);
-      quietLoadKey.current = profile ? chapterLoadKey(latest.current.currentChapterId, profile.settings) : null;
+      const chapterId = latest.current.currentChapterId;
+      const next = profile ? chapterLoadKey(chapterId, profile.settings) : null;
+      const current = latest.current.settings ? chapterLoadKey(chapterId, latest.current.settings) : null;
+      // Only a reload the restored settings cause is quiet; with none coming, no key is left behind.
+      quietLoadKey.current = next !== current ? next : null;
       accounts.replaceStore(doc);
     },
     [accounts.replaceStore],
@@ -243,7 +249,7 @@ export function useAppShell(services: ShellServices) {
   const playbackContext = () => ({
     services,
     chapterId: latest.current.currentChapterId,
-    reciterId: latest.current.settings?.selectedReciterId ?? 7,
+    reciterId: latest.current.settings?.selectedReciterId ?? DEFAULT_RECITER_ID,
     chapterAudio: chapter.chapterAudio,
     offlineItems: latest.current.offlineItems,
     title: titleFor(latest.current.currentChapterId),
@@ -265,7 +271,7 @@ export function useAppShell(services: ShellServices) {
   };
 
   const selectReciter = (reciterId: number) => {
-    void selectReciterWith(playbackContext(), reciterId, () => chapter.setChapterAudio(null));
+    selectReciterWith(playbackContext(), reciterId, chapter.playWhenLoaded);
   };
 
   const applyProgressEvent = useCallback(

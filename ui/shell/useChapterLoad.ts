@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import type { RefObject } from 'preact';
 import type { Profile } from '../accounts/types';
 import type { SettingsRecord } from '../appearance/settings';
@@ -8,6 +8,7 @@ import type { UiLanguage } from '../i18n/strings';
 import type { ShellServices } from './services.types';
 import { whenDrawn } from '../reader/progressiveCount';
 import { scrollVerseIntoView } from '../reader/scrollVerseIntoView';
+import { reciterNotSavedOffline } from './playbackActions';
 
 /** Shown by the reader when a chapter's verses cannot be had from any source. */
 export const chapterLoadError =
@@ -25,11 +26,11 @@ export function scrollToVerse(chapterId: number, verseNumber: number): void {
   });
 }
 
-/** What a chapter load depends on: a change of it means another load. */
+/** What a verses load depends on: a change of it means another load. */
 export function chapterLoadKey(chapterId: number, settings: SettingsRecord): string {
   const language = settings.uiLanguage === 'ar' ? 'ar' : 'en';
   const ids = settings.selectedTranslationIds.join(',');
-  return `${chapterId}|${settings.selectedReciterId}|${settings.showTranslations}|${ids}|${language}`;
+  return `${chapterId}|${settings.showTranslations}|${ids}|${language}`;
 }
 
 export interface ChapterLoadInput {
@@ -39,35 +40,38 @@ export interface ChapterLoadInput {
   uiLanguage: UiLanguage;
   pendingJumpVerse: RefObject<number | null>;
   pendingSessionResume: RefObject<PlaybackSession | null>;
+  titleFor: (chapterId: number) => string;
+  artistFor: (reciterId: number) => string;
+  updateActiveProfile: (update: (profile: Profile) => Profile) => void;
+  updateSettings: (patch: Partial<SettingsRecord>) => void;
+  showToast: (text: string) => void;
   /**
    * The load key of a reload that only follows a restored backup: it shows the verses but
    * leaves the profile as it was restored (no progress, no new last-read place).
    */
   quietLoadKey: RefObject<string | null>;
-  titleFor: (chapterId: number) => string;
-  artistFor: (reciterId: number) => string;
-  updateActiveProfile: (update: (profile: Profile) => Profile) => void;
-  updateSettings: (patch: Partial<SettingsRecord>) => void;
 }
 
 export interface ChapterLoadState {
   verses: VerseRecord[];
   chapterAudio: ChapterAudio | null;
-  setChapterAudio: (audio: ChapterAudio | null) => void;
+  /** The audio record of `reciterId` for this chapter starts playing from the top once it is in. */
+  playWhenLoaded: (reciterId: number) => void;
   loading: boolean;
   error: string | null;
 }
 
 /**
- * Loads the current chapter's verses and audio record whenever the chapter, reciter,
- * translation choice or language changes. A superseded run drops everything it receives,
- * its late audio fallback included.
+ * Loads the current chapter's verses whenever the chapter, translation choice or language
+ * changes, and its audio record whenever the chapter or reciter changes, each once. A superseded
+ * run drops everything it receives, its late audio fallback included.
  */
 export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
   const [verses, setVerses] = useState<VerseRecord[]>([]);
   const [chapterAudio, setChapterAudio] = useState<ChapterAudio | null>(null);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
+  const playOnLoad = useRef<{ reciterId: number; chapterId: number } | null>(null);
 
   const { settings, currentChapterId: chapterId, uiLanguage } = input;
   const reciterId = settings?.selectedReciterId;
@@ -76,13 +80,12 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
 
   useEffect(() => {
     if (!settings || reciterId === undefined) return;
-    const { services, pendingJumpVerse, pendingSessionResume, quietLoadKey } = input;
+    const { services, pendingJumpVerse, quietLoadKey } = input;
     const quiet = quietLoadKey.current === chapterLoadKey(chapterId, settings);
     quietLoadKey.current = null;
     let cancelled = false;
     setLoading(true);
     setError(null);
-    setChapterAudio(null);
 
     const translationIds = showTranslations ? settings.selectedTranslationIds : [];
     services.loadChapterVerses(chapterId, translationIds, uiLanguage, reciterId).then(
@@ -112,11 +115,31 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
       },
     );
 
+    return () => {
+      cancelled = true;
+    };
+    // The inputs below are the ones whose change means another verses load; the reciter only
+    // picks the saved copy the verses fall back to, which holds the same text.
+  }, [chapterId, showTranslations, translationKey, uiLanguage, settings !== null]);
+
+  useEffect(() => {
+    if (!settings || reciterId === undefined) return;
+    const { services, pendingSessionResume } = input;
+    let cancelled = false;
+    setChapterAudio(null);
+    const isPlayOnLoad = () =>
+      playOnLoad.current?.reciterId === reciterId && playOnLoad.current.chapterId === chapterId;
+
     const intoPlayer = (audio: ChapterAudio, fromOffline: boolean) => {
       const player = services.player;
       const session = pendingSessionResume.current;
       const title = input.titleFor(chapterId);
       const artist = input.artistFor(reciterId);
+      if (isPlayOnLoad()) {
+        playOnLoad.current = null;
+        void player.loadChapter(chapterId, reciterId, audio, title, artist, true, 0);
+        return;
+      }
       if (
         session &&
         session.chapterId === chapterId &&
@@ -144,6 +167,11 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
         intoPlayer(audio, fromOffline);
       },
       async () => {
+        if (cancelled) return;
+        if (isPlayOnLoad()) {
+          playOnLoad.current = null;
+          input.showToast(reciterNotSavedOffline);
+        }
         // No record for this reciter: fall back silently to any saved reciter of the chapter.
         try {
           const items = await services.listOfflineSurahs();
@@ -163,8 +191,11 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
     return () => {
       cancelled = true;
     };
-    // The inputs below are the ones whose change means another chapter load.
-  }, [chapterId, reciterId, showTranslations, translationKey, uiLanguage, settings !== null]);
+    // The inputs below are the ones whose change means another audio record.
+  }, [chapterId, reciterId, settings !== null]);
 
-  return { verses, chapterAudio, setChapterAudio, loading, error };
+  const playWhenLoaded = (id: number) => {
+    playOnLoad.current = { reciterId: id, chapterId };
+  };
+  return { verses, chapterAudio, playWhenLoaded, loading, error };
 }

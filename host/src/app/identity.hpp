@@ -6,10 +6,7 @@
 namespace miraq::app {
 
 inline constexpr std::string_view product_name = "Miraq";
-inline constexpr std::string_view version = "1.0.0";
 inline constexpr std::string_view identifier = "com.miraq.quran";
-inline constexpr std::string_view package_description =
-    "Miraq - Native Windows 11 Quran, Audio & Daily Adhkar Application";
 
 // The page's own origin, served from the embedded assets.
 inline constexpr std::string_view app_scheme = "miraq";

@@ -24,11 +24,8 @@ bridge::Reply run_download(const bridge::DownloadSurahPayload& p,
     if (stop) return Error{"Task join error: the download was stopped because the app is closing"};
     return body.error();
   }
-  store::OfflineSurahMeta meta;
-  meta.key = store::storage_key(p.reciter_id, p.chapter_id);
-  meta.reciter_id = p.reciter_id;
+  store::OfflineSurahMeta meta = store::bundle_meta(p.reciter_id, p.chapter_id);
   meta.reciter_name = p.reciter_name;
-  meta.chapter_id = p.chapter_id;
   meta.surah_name = p.surah_name;
   meta.surah_arabic = p.surah_arabic;
   meta.verses_count = p.verses_count;

@@ -13,8 +13,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string storage_key(std::uint32_t reciter_id, std::uint32_t chapter_id) {
+  return std::to_string(reciter_id) + "_" + std::to_string(chapter_id);
+}
+
+fs::path surah_dir(const fs::path& data_dir, std::string_view key) {
+  return data_dir / "offline" / key;
+}
+
 fs::path surah_dir(const fs::path& data_dir, std::uint32_t reciter_id, std::uint32_t chapter_id) {
-  return data_dir / "offline" / storage_key(reciter_id, chapter_id);
+  return surah_dir(data_dir, storage_key(reciter_id, chapter_id));
 }
 
 std::string missing(std::string_view name) {
@@ -49,8 +57,12 @@ Result<std::uint32_t> u32_member(const Json& object, const char* name) {
 
 }  // namespace
 
-std::string storage_key(std::uint32_t reciter_id, std::uint32_t chapter_id) {
-  return std::to_string(reciter_id) + "_" + std::to_string(chapter_id);
+OfflineSurahMeta bundle_meta(std::uint32_t reciter_id, std::uint32_t chapter_id) {
+  OfflineSurahMeta meta;
+  meta.key = storage_key(reciter_id, chapter_id);
+  meta.reciter_id = reciter_id;
+  meta.chapter_id = chapter_id;
+  return meta;
 }
 
 Json meta_to_json(const OfflineSurahMeta& meta) {
@@ -175,7 +187,7 @@ Status delete_offline_surah(const fs::path& data_dir, std::uint32_t reciter_id,
 }
 
 Status write_offline_surah(const fs::path& data_dir, const BundleFiles& files) {
-  const auto dir = surah_dir(data_dir, files.meta.reciter_id, files.meta.chapter_id);
+  const auto dir = surah_dir(data_dir, files.meta.key);
   if (is_link(dir.parent_path()) || is_link(dir)) {
     return Error{"Create offline dir failed: Is a symbolic link"};
   }

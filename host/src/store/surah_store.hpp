@@ -27,8 +27,9 @@ struct OfflineSurahMeta {
   std::string downloaded_at;  // whole seconds since 1970 in decimal
 };
 
-// "7_1" for reciter 7, chapter 1.
-std::string storage_key(std::uint32_t reciter_id, std::uint32_t chapter_id);
+// A new bundle's meta with its ids and its key ("7_1" for reciter 7, chapter 1), which also
+// names its folder; the caller fills in the rest.
+OfflineSurahMeta bundle_meta(std::uint32_t reciter_id, std::uint32_t chapter_id);
 
 // The nine members in their fixed order.
 Json meta_to_json(const OfflineSurahMeta& meta);

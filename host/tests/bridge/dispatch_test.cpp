@@ -4,8 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
+#include "support/http_server.hpp"
 #include "support/test_env.hpp"
 
 namespace miraq {
@@ -61,11 +66,86 @@ TEST_F(DispatchTest, LeavesUnknownNamesUnhandledWithoutReplying) {
   EXPECT_FALSE(fs::exists(home.app_dir()));
 }
 
+// One user's session through all twelve commands, in an order where each answer or effect is
+// one only that command's own handler gives: a command routed to another handler fails here.
 TEST_F(DispatchTest, HandlesEachOfTheTwelveCommands) {
-  for (const auto& [name, args] : every_command()) {
-    if (name == "download_surah_offline") continue;  // would go to the network
-    const auto reply = call(dispatcher, name, args);
-    EXPECT_NE(error_of(reply), "<unhandled>") << name;
+  test::clear_proxy_environment();
+  const test::AudioServer server(test::AudioServer::Scheme::http);
+  Json download = every_command()[7].second;
+  download["payload"]["audioUrl"] = server.url("/audio.mp3");
+  download["payload"]["versesJson"] = R"([{"verse_key":"1:1"}])";
+  const fs::path bundle = home.app_dir() / "offline" / "7_1";
+  const fs::path text_pack = home.app_dir() / "offline_text";
+
+  struct Step {
+    const char* name;
+    Json args;
+    std::function<void(const bridge::Reply&)> check;
+  };
+  const auto answers_null_and = [](std::function<void()> effect) {
+    return [effect = std::move(effect)](const bridge::Reply& reply) {
+      EXPECT_EQ(json_of(reply), nullptr);
+      effect();
+    };
+  };
+  const std::vector<Step> steps = {
+      {"get_data_dir", Json::object(),
+       [&](const bridge::Reply& reply) { EXPECT_EQ(json_of(reply), home.app_dir().string()); }},
+      {"save_app_json", {{"key", "accounts_v1"}, {"content", R"({"n":1})"}}, answers_null_and([&] {
+         EXPECT_EQ(test::read_text(home.app_dir() / "accounts_v1.json"), R"({"n":1})");
+       })},
+      {"load_app_json",
+       {{"key", "accounts_v1"}},
+       [](const bridge::Reply& reply) { EXPECT_EQ(json_of(reply), R"({"n":1})"); }},
+      {"save_offline_text_chapter",
+       {{"chapterId", 2}, {"versesJson", R"([{"verse_key":"2:1"}])"}},
+       answers_null_and([&] { EXPECT_TRUE(fs::is_regular_file(text_pack / "2.json")); })},
+      {"get_offline_text_chapter",
+       {{"chapterId", 2}},
+       [](const bridge::Reply& reply) {
+         EXPECT_EQ(json_of(reply), Json::parse(R"([{"verse_key":"2:1"}])"));
+       }},
+      {"list_offline_text_chapters", Json::object(),
+       [](const bridge::Reply& reply) { EXPECT_EQ(json_of(reply), Json::array({2})); }},
+      {"download_surah_offline", download,
+       [&](const bridge::Reply& reply) {
+         EXPECT_EQ(json_of(reply).value("key", ""), "7_1") << json_of(reply);
+         EXPECT_TRUE(fs::is_regular_file(bundle / "audio.mp3"));
+       }},
+      {"list_offline_surahs", Json::object(),
+       [](const bridge::Reply& reply) {
+         const Json list = json_of(reply);
+         ASSERT_TRUE(list.is_array()) << list;
+         ASSERT_EQ(list.size(), 1U);
+         EXPECT_EQ(list[0]["key"], "7_1");
+       }},
+      {"get_offline_surah",
+       {{"reciterId", 7}, {"chapterId", 1}},
+       [](const bridge::Reply& reply) {
+         const Json answer = json_of(reply);
+         EXPECT_EQ(answer["meta"]["key"], "7_1") << answer;
+         EXPECT_EQ(answer["verses"], Json::parse(R"([{"verse_key":"1:1"}])"));
+       }},
+      {"read_offline_audio",
+       {{"reciterId", 7}, {"chapterId", 1}},
+       [](const bridge::Reply& reply) {
+         const auto* raw = std::get_if<bridge::RawBytes>(&reply);
+         ASSERT_NE(raw, nullptr) << json_of(reply);
+         EXPECT_EQ(raw->bytes.text(), test::AudioServer::audio_bytes());
+       }},
+      {"delete_offline_surah", {{"reciterId", 7}, {"chapterId", 1}}, answers_null_and([&] {
+         EXPECT_FALSE(fs::exists(bundle));
+         EXPECT_TRUE(fs::exists(text_pack / "2.json")) << "only the one bundle goes";
+       })},
+      {"delete_offline_text_pack", Json::object(), answers_null_and([&] {
+         EXPECT_FALSE(fs::exists(text_pack));
+         EXPECT_TRUE(fs::exists(home.app_dir() / "accounts_v1.json")) << "only the pack goes";
+       })},
+  };
+  ASSERT_EQ(steps.size(), every_command().size());
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.check(call(dispatcher, step.name, step.args));
   }
 }
 

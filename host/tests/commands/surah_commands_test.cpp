@@ -16,11 +16,8 @@ using test::error_of;
 using test::json_of;
 
 store::OfflineSurahMeta sample_meta(std::uint32_t reciter, std::uint32_t chapter) {
-  store::OfflineSurahMeta meta;
-  meta.key = store::storage_key(reciter, chapter);
-  meta.reciter_id = reciter;
+  store::OfflineSurahMeta meta = store::bundle_meta(reciter, chapter);
   meta.reciter_name = "Reciter " + std::to_string(reciter);
-  meta.chapter_id = chapter;
   meta.surah_name = "Chapter " + std::to_string(chapter);
   meta.surah_arabic = test::arabic_chapter_name(static_cast<int>(chapter));
   meta.verses_count = 7;
@@ -48,9 +45,12 @@ class SurahStoreTest : public ::testing::Test {
   bridge::Dispatcher dispatcher;
 };
 
-TEST(StorageKey, JoinsReciterAndChapterInPlainDecimal) {
-  EXPECT_EQ(store::storage_key(7, 1), "7_1");
-  EXPECT_EQ(store::storage_key(0, 4294967295U), "0_4294967295");
+TEST(BundleMeta, KeysTheBundleByReciterAndChapterInPlainDecimal) {
+  const auto meta = store::bundle_meta(7, 1);
+  EXPECT_EQ(meta.key, "7_1");
+  EXPECT_EQ(meta.reciter_id, 7U);
+  EXPECT_EQ(meta.chapter_id, 1U);
+  EXPECT_EQ(store::bundle_meta(0, 4294967295U).key, "0_4294967295");
 }
 
 TEST(MetaFile, IsTwoSpaceIndentedInMemberOrderWithUtf8AndNoFinalNewline) {

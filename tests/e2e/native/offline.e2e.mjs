@@ -3,42 +3,17 @@
 // start again and play the chapter from the saved file with the active verse moving.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startFakeService } from '../../fake-service/server.mjs';
+import { ensureE2eApp, startJourneyFake } from '../lib/journeys.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
-// The build against the fake has its origins compiled in, so the fake must listen on that port.
-const fakePort = Number(process.env.MIRAQ_E2E_FAKE_PORT ?? 47873);
+// The app built against the fake (its origins compiled in), unless the caller names another.
 process.env.MIRAQ_APP_BINARY ??= join(repo, 'build/e2e/host/miraq-app');
 const { acquireDisplay, assertRunnable, freshHome, noDisplayReason, startApp } = await import('../lib/webdriver.mjs');
 
 const display = await acquireDisplay();
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-/** The fake on its fixed port; another run holding the port is waited for, not fought. */
-async function startFakeOnFixedPort() {
-  const end = Date.now() + 180_000;
-  for (;;) {
-    try {
-      return await startFakeService({ port: fakePort });
-    } catch (error) {
-      if (error?.code !== 'EADDRINUSE' || Date.now() > end) throw error;
-      await sleep(1000);
-    }
-  }
-}
-
-function buildAgainstFake() {
-  const r = spawnSync(join(repo, 'tools/build-e2e-app.sh'), {
-    cwd: repo,
-    env: { ...process.env, MIRAQ_E2E_FAKE_PORT: String(fakePort) },
-    encoding: 'utf8',
-  });
-  if (r.status !== 0) throw new Error(`building the app against the fake failed:\n${r.stdout}\n${r.stderr}`);
-}
 
 const chapterOne = JSON.parse(readFileSync(join(repo, 'ui/data/chapters-en.json'), 'utf8'))[0];
 
@@ -48,9 +23,9 @@ describe('offline journey in the native window', { skip: display ? false : noDis
   let app;
 
   before(async () => {
-    buildAgainstFake();
+    ensureE2eApp();
     assertRunnable();
-    fake = await startFakeOnFixedPort();
+    fake = await startJourneyFake();
     home = freshHome();
   });
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/shell_state_gtk.hpp"
 #include "shell/download_destination.hpp"
 
@@ -36,14 +37,13 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_filena
                                     std::error_code exists_ec;
                                     return std::filesystem::exists(p, exists_ec);
                                   });
-  gchar* uri = g_filename_to_uri(target.c_str(), nullptr, nullptr);
-  if (uri == nullptr) {
+  const GCharPtr uri(g_filename_to_uri(target.c_str(), nullptr, nullptr));
+  if (!uri) {
     webkit_download_cancel(download);
     return TRUE;
   }
   webkit_download_set_allow_overwrite(download, FALSE);
-  webkit_download_set_destination(download, uri);
-  g_free(uri);
+  webkit_download_set_destination(download, uri.get());
   return TRUE;
 }
 

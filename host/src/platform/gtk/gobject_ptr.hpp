@@ -23,11 +23,6 @@ struct GFreeDeleter {
 };
 using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
 
-struct GErrorDeleter {
-  void operator()(GError* e) const { g_error_free(e); }
-};
-using GErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
-
 struct GBytesUnref {
   void operator()(GBytes* b) const { g_bytes_unref(b); }
 };

@@ -1,13 +1,11 @@
 // The native window of the journeys: the app built against the fake content service
 // (build/e2e, packing build/e2e/site, with the fake's origins in its page policy), driven
 // through WebKitWebDriver under Xvfb, with small helpers for what a user does.
-import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { e2eBuild, ensureE2eSite, fakeOriginsEnv, repo, startJourneyFake } from '../../lib/journeys.mjs';
+import { ensureE2eApp, startJourneyFake } from '../../lib/journeys.mjs';
 import { acquireDisplay, assertRunnable, freshHome, startApp } from '../../lib/webdriver.mjs';
 
-export const e2eBinary = join(e2eBuild, 'host/miraq-app');
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -20,21 +18,6 @@ export async function until(check, what, timeoutMs = 10_000) {
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await sleep(100);
   }
-}
-
-/** Builds the app against the e2e site; ninja makes this a no-op when nothing changed. */
-export function ensureE2eApp() {
-  const site = ensureE2eSite();
-  const env = { ...process.env, ...fakeOriginsEnv };
-  const run = (args) => {
-    const r = spawnSync('cmake', args, { cwd: repo, env, encoding: 'utf8' });
-    if (r.status !== 0) throw new Error(`cmake ${args.join(' ')} failed:\n${r.stdout}\n${r.stderr}`);
-  };
-  if (!existsSync(join(e2eBuild, 'build.ninja'))) {
-    run(['-S', '.', '-B', e2eBuild, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=RelWithDebInfo', `-DMIRAQ_SITE_DIR=${site}`]);
-  }
-  run(['--build', e2eBuild, '--target', 'miraq-app']);
-  return e2eBinary;
 }
 
 /** A display, the fake (started with `fakeOptions`) and the e2e build for one suite. */
