@@ -15,9 +15,16 @@ export const chapterLoadError =
 /** Delay before scrolling to a jump target, so that the reader has drawn its rows. */
 export const JUMP_SCROLL_DELAY_MS = 50;
 
+/**
+ * Brings a jump's verse to the centre and gives it the focus, so the keyboard carries on from
+ * the verse instead of the top of the page (a closing dialog hands the focus back to its opener).
+ */
 export function scrollToVerse(chapterId: number, verseNumber: number): void {
   const row = document.getElementById(`verse-${chapterId}:${verseNumber}`);
-  if (row) scrollVerseIntoView(row);
+  if (!row) return;
+  if (!row.hasAttribute('tabindex')) row.setAttribute('tabindex', '-1');
+  row.focus({ preventScroll: true });
+  scrollVerseIntoView(row);
 }
 
 export interface ChapterLoadInput {
