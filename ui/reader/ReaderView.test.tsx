@@ -144,13 +144,15 @@ describe('ReaderView Study stream', () => {
     const { container } = render(<ReaderView {...props} />);
     const [r1, r2, r3, r4] = rows(container);
     const action = (row: HTMLElement, name: string) => within(row).getByRole('button', { name });
-    expect(action(r2, 'Bookmarked').getAttribute('aria-pressed')).toBe('true');
-    expect(action(r1, 'Bookmark verse').getAttribute('aria-pressed')).toBe('false');
-    expect(action(r3, 'Tafsir & note').getAttribute('aria-pressed')).toBe('true');
-    expect(action(r4, 'Tafsir & note').getAttribute('aria-pressed')).toBe('false');
+    // Every name carries its verse, so a list of the page's controls tells them apart.
+    expect(action(r2, 'Bookmark verse 1:2').getAttribute('aria-pressed')).toBe('true');
+    expect(action(r1, 'Bookmark verse 1:1').getAttribute('aria-pressed')).toBe('false');
+    expect(action(r3, 'Tafsir & note 1:3').getAttribute('aria-pressed')).toBe('true');
+    expect(action(r4, 'Tafsir & note 1:4').getAttribute('aria-pressed')).toBe('false');
+    expect(action(r4, 'Copy verse 1:4').title).toBe('Copy verse');
     fireEvent.click(action(r1, 'Play from this verse 1:1'));
-    fireEvent.click(action(r1, 'Bookmark verse'));
-    fireEvent.click(action(r1, 'Tafsir & note'));
+    fireEvent.click(action(r1, 'Bookmark verse 1:1'));
+    fireEvent.click(action(r1, 'Tafsir & note 1:1'));
     const verse = props.verses[0];
     expect(vi.mocked(props.onPlayFromVerse).mock.calls).toEqual([['1:1']]);
     expect(vi.mocked(props.onToggleBookmark).mock.calls).toEqual([[verse]]);
@@ -313,7 +315,7 @@ describe('ReaderView copying', () => {
       const verses = strip ? [{ ...v, translations: [] }] : [v];
       const props = readerProps(1, { verses }, { showTranslations });
       const { container } = render(<ReaderView {...props} />);
-      const copy = within(rows(container)[0]).getByRole('button', { name: 'Copy verse' });
+      const copy = within(rows(container)[0]).getByRole('button', { name: /^Copy verse / });
       fireEvent.click(copy);
       await act(async () => Promise.resolve());
       const expected = strip
@@ -341,7 +343,7 @@ describe('ReaderView copying', () => {
   ])('says "Clipboard unavailable" when the clipboard $name', async ({ clipboard }) => {
     const props = readerProps(1, { clipboard });
     const { container } = render(<ReaderView {...props} />);
-    fireEvent.click(within(rows(container)[0]).getByRole('button', { name: 'Copy verse' }));
+    fireEvent.click(within(rows(container)[0]).getByRole('button', { name: /^Copy verse / }));
     await settle();
     expect(vi.mocked(props.onToast).mock.calls).toEqual([['Clipboard unavailable']]);
   });

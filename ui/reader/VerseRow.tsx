@@ -101,21 +101,25 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
           {verseAction({
             action: 'bookmark',
             pressed: props.isBookmarked,
-            label: props.isBookmarked ? strings.bookmarked : strings.bookmark,
+            // The name says which verse; the pressed state says whether it is marked.
+            label: `${strings.bookmark} ${key}`,
+            title: props.isBookmarked ? strings.bookmarked : strings.bookmark,
             icon: 'bookmark',
             onClick: () => actions.toggleBookmark(verse),
           })}
           {verseAction({
             action: 'tafsir',
             pressed: props.hasNote,
-            label: strings.tafsirAndNote,
+            label: `${strings.tafsirAndNote} ${key}`,
+            title: strings.tafsirAndNote,
             icon: 'message',
             onClick: () => actions.openTafsir(verse),
           })}
           {verseAction({
             action: 'copy',
             copied: props.isCopied,
-            label: strings.copyVerse,
+            label: `${strings.copyVerse} ${key}`,
+            title: strings.copyVerse,
             icon: props.isCopied ? 'check' : 'copy',
             onClick: () => actions.copyVerse(verse),
           })}
