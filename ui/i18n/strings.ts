@@ -172,7 +172,7 @@ export const ar: StringTable = {
   footnoteTitle: 'حاشية الترجمة',
   tafsirTitle: 'التفسير والتدبر',
   personalNote: 'ملاحظة شخصية',
-  notePlaceholder: 'اكتب تأملك في هذه الآية...',
+  notePlaceholder: 'اكتب خاطرة أو فائدة لهذه الآية...',
   saveNote: 'حفظ الملاحظة',
   close: 'إغلاق',
   reciter: 'القارئ',
