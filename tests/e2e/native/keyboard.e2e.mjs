@@ -39,12 +39,12 @@ describe('keyboard (native window)', { skip }, () => {
   });
 
   it('closes the surah drawer and the settings dialog with one Escape from their filters, keeping them', async () => {
-    await ui.click('button', 'Select surah');
+    await ui.click('button', /^Select surah/);
     await ui.type('dialog.surah-drawer input[type="search"]', 'Filter 114 surahs', 'kahf');
     await ui.waitFor(`document.activeElement?.type === 'search' && document.querySelectorAll('dialog.surah-drawer [data-chapter]').length === 1`);
     await ui.keys(K.Escape);
     await ui.waitFor(isClosed('dialog.surah-drawer'));
-    await ui.click('button', 'Select surah');
+    await ui.click('button', /^Select surah/);
     await ui.waitFor(`${isOpen('dialog.surah-drawer')} && document.querySelector('dialog.surah-drawer input[type="search"]').value === 'kahf'`);
     await ui.keys(K.Escape);
     await ui.waitFor(isClosed('dialog.surah-drawer'));
@@ -67,15 +67,16 @@ describe('keyboard (native window)', { skip }, () => {
     await ui.keys(K.Space);
     await ui.waitFor(hasButton('Pause'), { timeoutMs: 30_000 });
     await ui.waitFor(`document.querySelector('[id="verse-2:1"]')?.getAttribute('data-active-verse') === 'true'`, { timeoutMs: 30_000 });
+    await ui.keys(K.Space);
+    await ui.waitFor(hasButton('Play surah'));
+    // Auto-follow may move the page to the active verse; Space itself must not have.
+    const scrolled = await ui.js('return window.scrollY');
+    assert.ok(scrolled <= y + 1, `Space scrolled the page from ${y} to ${scrolled}`);
+
     await ui.keys(K.Right);
     await ui.waitFor(`document.querySelector('[id="verse-2:2"]')?.getAttribute('data-active-verse') === 'true'`);
     await ui.keys('b');
     await until(() => active(readAccountsFile(home))?.bookmarks.some((b) => b.verseKey === '2:2'), 'the bookmark of 2:2 in the file');
-    await ui.keys(K.Space);
-    await ui.waitFor(hasButton('Play surah'));
-    // Auto-follow may have moved the page to the active verse; Space itself must not have.
-    const scrolled = await ui.js('return window.scrollY');
-    assert.ok(scrolled <= y + 1, `Space scrolled the page from ${y} to ${scrolled}`);
   });
 
   it('opens the help with ? and changes views with Alt+digit in Arabic too', async () => {
@@ -84,6 +85,7 @@ describe('keyboard (native window)', { skip }, () => {
     await ui.keys(K.Escape);
     await ui.waitFor(isClosed('dialog.shortcuts-dialog'));
     await ui.click('button', 'Settings');
+    await ui.click('button', 'Appearance');
     await ui.click('button', 'العربية (RTL)');
     await ui.keys(K.Escape);
     await ui.waitFor(`document.documentElement.dir === 'rtl' && ${isClosed('dialog.settings-dialog')}`);
