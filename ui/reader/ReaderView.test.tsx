@@ -72,7 +72,7 @@ describe('ReaderView header and body', () => {
   it('shows the pill, the facts line and the Arabic banner; the mode switch reports modes', () => {
     const props = readerProps(2, { verses: [] });
     render(<ReaderView {...props} />);
-    expect(screen.getByRole('button', { name: 'Select surah' }).textContent).toBe('2. Al-Baqarah');
+    expect(screen.getByRole('button', { name: 'Select surah: 2. Al-Baqarah' }).textContent).toBe('2. Al-Baqarah');
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('2. Al-Baqarah');
     expect(screen.getByText(/verses ·/).textContent).toBe('Madinan · 286 verses · Page 2–49');
     const modes = within(screen.getByRole('group', { name: 'Reading mode' })).getAllByRole('button');
@@ -90,7 +90,7 @@ describe('ReaderView header and body', () => {
     props.surah = { ...props.surah!, translated_name: { language_name: 'arabic', name: 'الفاتحة' } };
     render(<ReaderView {...props} />);
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('1. الفاتحة');
-    expect(screen.getByRole('button', { name: 'اختر السورة' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'اختر السورة: 1. الفاتحة' })).toBeTruthy();
   });
 
   it.each([

@@ -62,11 +62,15 @@ describe('keyboard (native window)', { skip }, () => {
   });
 
   it('plays and pauses with Space without scrolling, steps verses with the arrows and bookmarks with B', async () => {
+    await ui.keys(K.Control, 'k');
+    await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '1:5');
+    await ui.keys(K.Enter);
+    await ui.waitFor(`document.activeElement?.id === 'verse-1:5'`, { timeoutMs: 30_000 });
     await ui.js('document.activeElement?.blur()');
     const y = await ui.js('return window.scrollY');
     await ui.keys(K.Space);
     await ui.waitFor(hasButton('Pause'), { timeoutMs: 30_000 });
-    await ui.waitFor(`document.querySelector('[id="verse-2:1"]')?.getAttribute('data-active-verse') === 'true'`, { timeoutMs: 30_000 });
+    await ui.waitFor(`document.querySelector('[id="verse-1:1"]')?.getAttribute('data-active-verse') === 'true'`, { timeoutMs: 30_000 });
     await ui.keys(K.Space);
     await ui.waitFor(hasButton('Play surah'));
     // Auto-follow may move the page to the active verse; Space itself must not have.
@@ -74,9 +78,9 @@ describe('keyboard (native window)', { skip }, () => {
     assert.ok(scrolled <= y + 1, `Space scrolled the page from ${y} to ${scrolled}`);
 
     await ui.keys(K.Right);
-    await ui.waitFor(`document.querySelector('[id="verse-2:2"]')?.getAttribute('data-active-verse') === 'true'`);
+    await ui.waitFor(`document.querySelector('[id="verse-1:2"]')?.getAttribute('data-active-verse') === 'true'`);
     await ui.keys('b');
-    await until(() => active(readAccountsFile(home))?.bookmarks.some((b) => b.verseKey === '2:2'), 'the bookmark of 2:2 in the file');
+    await until(() => active(readAccountsFile(home))?.bookmarks.some((b) => b.verseKey === '1:2'), 'the bookmark of 1:2 in the file');
   });
 
   it('opens the help with ? and changes views with Alt+digit in Arabic too', async () => {

@@ -56,7 +56,10 @@ describe('accessibility checks (web page)', { skip }, () => {
   /** Every screen a user reaches: the six views, the reader's modes, and each dialog. */
   const screens = () => {
     const navAt = (i) => page.getByRole('navigation').first().getByRole('button').nth(i).click();
-    const closeDialogs = () => page.keyboard.press('Escape');
+    const closeDialogs = async () => {
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+    };
     return [
       { name: 'home', enter: () => navAt(0) },
       { name: 'reader study', enter: async () => { await navAt(1); await page.locator('article[id^="verse-"]').first().waitFor(); } },
@@ -101,6 +104,7 @@ describe('accessibility checks (web page)', { skip }, () => {
     it(`finds nothing serious in any view or dialog in ${lang === 'en' ? 'English' : 'Arabic'}, under every palette`, async () => {
       if (lang === 'ar') {
         await page.keyboard.press('Control+Comma');
+        await page.locator('dialog.settings-dialog .settings-tab[data-tab="appearance"]').click();
         await page.getByRole('button', { name: 'العربية (RTL)' }).click();
         await page.keyboard.press('Escape');
         await page.waitForFunction(() => document.documentElement.dir === 'rtl');

@@ -54,13 +54,14 @@ describe('keyboard (web page)', { skip }, () => {
 
   it('leaves the focus on the verse after a jump and plays with Space without scrolling', async () => {
     await page.keyboard.press('Control+K');
-    await page.locator('dialog.search-dialog input[type="search"]').fill('2:255');
+    await page.locator('dialog.search-dialog input[type="search"]').fill('1:5');
     await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.activeElement?.id === 'verse-2:255');
+    await page.waitForFunction(() => document.activeElement?.id === 'verse-1:5');
     await page.evaluate(() => document.activeElement.blur());
     const y = await page.evaluate(() => window.scrollY);
     await page.keyboard.press('Space');
     await page.getByRole('button', { name: 'Pause', exact: true }).first().waitFor();
+    await page.locator('[id="verse-1:1"][data-active-verse="true"]').waitFor();
     await page.keyboard.press('Space');
     await page.getByRole('button', { name: 'Play surah', exact: true }).first().waitFor();
     assert.ok((await page.evaluate(() => window.scrollY)) <= y + 1, 'Space did not scroll');
@@ -73,6 +74,7 @@ describe('keyboard (web page)', { skip }, () => {
     assert.match(await help.textContent(), /Alt\+1.*Alt\+6/);
     await page.keyboard.press('Escape');
     await page.keyboard.press('Control+Comma');
+    await page.locator('dialog.settings-dialog .settings-tab[data-tab="appearance"]').click();
     await page.getByRole('button', { name: 'العربية (RTL)' }).click();
     await page.keyboard.press('Escape');
     await page.keyboard.press('Shift+Slash');

@@ -57,7 +57,7 @@ describe('journey 4: offline (native window)', { skip }, () => {
       ui = await j.start(home);
       await ui.nav('Quran');
       await ui.waitFor(`document.querySelector('h1')?.textContent === '1. Al-Fatihah'`);
-      await ui.click('button', 'Select surah');
+      await ui.click('button', /^Select surah/);
       await ui.click('[role="dialog"] button, dialog button', 'Audio (38)');
       await ui.waitFor(`document.querySelector('button.drawer-filter[aria-pressed="true"]')?.textContent === 'Audio (38)'`);
       const listed = await ui.js(`return [...document.querySelectorAll('dialog li, [role="dialog"] li')].filter((li) => li.getClientRects().length).map((li) => Number(li.textContent.match(/^\\d+/)?.[0]))`);
