@@ -57,7 +57,7 @@ export function TopBar({ strings, view, layoutKey, onNavigate, onOpenSearch, onO
           type="button"
           class="shell-search"
           // The key hint is visible text, so the name carries it too.
-          aria-label={`${strings.searchPlaceholder} (${strings.searchShortcut})`}
+          aria-label={`${strings.searchPlaceholder}, ${strings.searchShortcut}`}
           aria-keyshortcuts="Control+K"
           onClick={onOpenSearch}
         >

@@ -71,16 +71,18 @@ describe('keyboard (native window)', { skip }, () => {
     await ui.keys(K.Space);
     await ui.waitFor(hasButton('Pause'), { timeoutMs: 30_000 });
     await ui.waitFor(`document.querySelector('[id="verse-1:1"]')?.getAttribute('data-active-verse') === 'true'`, { timeoutMs: 30_000 });
-    await ui.keys(K.Space);
-    await ui.waitFor(hasButton('Play surah'));
-    // Auto-follow may move the page to the active verse; Space itself must not have.
-    const scrolled = await ui.js('return window.scrollY');
-    assert.ok(scrolled <= y + 1, `Space scrolled the page from ${y} to ${scrolled}`);
-
     await ui.keys(K.Right);
     await ui.waitFor(`document.querySelector('[id="verse-1:2"]')?.getAttribute('data-active-verse') === 'true'`);
     await ui.keys('b');
     await until(() => active(readAccountsFile(home))?.bookmarks.some((b) => b.verseKey === '1:2'), 'the bookmark of 1:2 in the file');
+    await ui.keys(K.Space);
+    await ui.waitFor(hasButton('Play surah')).catch(async (error) => {
+      const seen = await ui.js(`return document.activeElement?.outerHTML.slice(0, 120)`);
+      throw new Error(`${error.message}\nfocus: ${seen}`);
+    });
+    // Auto-follow may move the page to the active verse; Space itself must not have.
+    const scrolled = await ui.js('return window.scrollY');
+    assert.ok(scrolled <= y + 1, `Space scrolled the page from ${y} to ${scrolled}`);
   });
 
   it('opens the help with ? and changes views with Alt+digit in Arabic too', async () => {

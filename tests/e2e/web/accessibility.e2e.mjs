@@ -37,7 +37,9 @@ async function setColours(page, palette, scheme) {
     if (!meta) meta = document.head.appendChild(Object.assign(document.createElement('meta'), { name: 'color-scheme' }));
     meta.content = c;
   }, [palette, scheme]);
-  await page.waitForTimeout(300); // colours ease over 0.15 s
+  // Colours ease over 0.15 s; a loaded machine draws the transitions late, so wait them out.
+  await page.waitForTimeout(200);
+  await page.waitForFunction(() => document.getAnimations().every((a) => !(a instanceof CSSTransition) || a.playState !== 'running'));
 }
 
 describe('accessibility checks (web page)', { skip }, () => {

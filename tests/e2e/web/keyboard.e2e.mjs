@@ -13,7 +13,11 @@ describe('keyboard (web page)', { skip }, () => {
   let j;
   let context;
   let page;
-  const dialogOpen = (css) => page.locator(css).evaluate((d) => d.open);
+  // The dialog closes on the render after the key, so this waits (5 s) rather than reads once.
+  const closes = (css, what) =>
+    page.waitForFunction((c) => document.querySelector(c)?.open === false, css, { timeout: 5_000 }).catch(() => {
+      throw new Error(`${what}: ${css} still open`);
+    });
 
   before(async () => ({ j, context, page } = await openWebJourney()));
   after(() => closeWebJourney(j, context));
@@ -44,11 +48,12 @@ describe('keyboard (web page)', { skip }, () => {
       await field.fill(text);
       await field.focus();
       await page.keyboard.press('Escape');
-      assert.equal(await dialogOpen(css), false, `${css} closed by one Escape`);
+      await closes(css, 'one Escape from the field');
       await open();
+      await page.locator(`${css}[open]`).waitFor();
       assert.equal(await field.inputValue(), text, `${css} kept its text`);
       await page.keyboard.press('Escape');
-      assert.equal(await dialogOpen(css), false);
+      await closes(css, 'Escape after reopening');
     }
   });
 
