@@ -23,8 +23,17 @@ export function scrollToVerse(chapterId: number, verseNumber: number): void {
   const row = document.getElementById(`verse-${chapterId}:${verseNumber}`);
   if (!row) return;
   if (!row.hasAttribute('tabindex')) row.setAttribute('tabindex', '-1');
-  row.focus({ preventScroll: true });
+  focusAfterDialogs(row);
   scrollVerseIntoView(row);
+}
+
+// A dialog hands the focus back to its opener as it closes, which may come after the jump.
+function focusAfterDialogs(row: HTMLElement, framesLeft = 30): void {
+  if (document.querySelector('dialog[open]') && framesLeft > 0) {
+    requestAnimationFrame(() => focusAfterDialogs(row, framesLeft - 1));
+    return;
+  }
+  if (row.isConnected) row.focus({ preventScroll: true });
 }
 
 export interface ChapterLoadInput {
