@@ -39,7 +39,7 @@ async function setColours(page, palette, scheme) {
   }, [palette, scheme]);
   // Colours ease over 0.15 s; a loaded machine draws the transitions late, so wait them out.
   await page.waitForTimeout(200);
-  await page.waitForFunction(() => document.getAnimations().every((a) => !(a instanceof CSSTransition) || a.playState !== 'running'));
+  await page.waitForFunction(() => document.getAnimations().every((a) => a.constructor.name !== 'CSSTransition' || a.playState !== 'running'));
 }
 
 describe('accessibility checks (web page)', { skip }, () => {
