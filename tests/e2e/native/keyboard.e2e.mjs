@@ -66,8 +66,10 @@ describe('keyboard (native window)', { skip }, () => {
     await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '1:5');
     await ui.keys(K.Enter);
     await ui.waitFor(`document.activeElement?.id === 'verse-1:5'`, { timeoutMs: 30_000 });
-    await ui.js('document.activeElement?.blur()');
-    const y = await ui.js('return window.scrollY');
+    await ui.js(`document.activeElement?.blur();
+      // Listens after the app's own handler: a cancelled Space is one the page will not scroll on.
+      window.__spaceCancelled = [];
+      window.addEventListener('keydown', (e) => e.code === 'Space' && window.__spaceCancelled.push(e.defaultPrevented));`);
     await ui.keys(K.Space);
     await ui.waitFor(hasButton('Pause'), { timeoutMs: 30_000 });
     await ui.waitFor(`document.querySelector('[id="verse-1:1"]')?.getAttribute('data-active-verse') === 'true'`, { timeoutMs: 30_000 });
@@ -80,9 +82,7 @@ describe('keyboard (native window)', { skip }, () => {
       const seen = await ui.js(`return document.activeElement?.outerHTML.slice(0, 120)`);
       throw new Error(`${error.message}\nfocus: ${seen}`);
     });
-    // Auto-follow may move the page to the active verse; Space itself must not have.
-    const scrolled = await ui.js('return window.scrollY');
-    assert.ok(scrolled <= y + 1, `Space scrolled the page from ${y} to ${scrolled}`);
+    assert.deepEqual(await ui.js('return window.__spaceCancelled'), [true, true]);
   });
 
   it('opens the help with ? and changes views with Alt+digit in Arabic too', async () => {

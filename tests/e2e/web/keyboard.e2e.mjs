@@ -62,14 +62,18 @@ describe('keyboard (web page)', { skip }, () => {
     await page.locator('dialog.search-dialog input[type="search"]').fill('1:5');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.activeElement?.id === 'verse-1:5');
-    await page.evaluate(() => document.activeElement.blur());
-    const y = await page.evaluate(() => window.scrollY);
+    await page.evaluate(() => {
+      document.activeElement.blur();
+      // Listens after the app's own handler: a cancelled Space is one the page will not scroll on.
+      window.__spaceCancelled = [];
+      window.addEventListener('keydown', (e) => e.code === 'Space' && window.__spaceCancelled.push(e.defaultPrevented));
+    });
     await page.keyboard.press('Space');
     await page.getByRole('button', { name: 'Pause', exact: true }).first().waitFor();
     await page.locator('[id="verse-1:1"][data-active-verse="true"]').waitFor();
     await page.keyboard.press('Space');
     await page.getByRole('button', { name: 'Play surah', exact: true }).first().waitFor();
-    assert.ok((await page.evaluate(() => window.scrollY)) <= y + 1, 'Space did not scroll');
+    assert.deepEqual(await page.evaluate(() => window.__spaceCancelled), [true, true]);
   });
 
   it('lists the shortcuts on ? in English and in Arabic', async () => {
