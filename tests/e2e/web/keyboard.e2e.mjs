@@ -82,10 +82,12 @@ describe('keyboard (web page)', { skip }, () => {
     await help.getByRole('heading', { name: 'Keyboard shortcuts' }).waitFor();
     assert.match(await help.textContent(), /Alt\+1.*Alt\+6/);
     await page.keyboard.press('Escape');
+    await closes('dialog.shortcuts-dialog', 'help');
     await page.keyboard.press('Control+Comma');
     await page.locator('dialog.settings-dialog .settings-tab[data-tab="appearance"]').click();
     await page.getByRole('button', { name: 'العربية (RTL)' }).click();
     await page.keyboard.press('Escape');
+    await closes('dialog.settings-dialog', 'settings');
     await page.keyboard.press('Shift+Slash');
     await help.getByRole('heading', { name: 'اختصارات لوحة المفاتيح' }).waitFor();
     assert.equal(await help.getAttribute('dir'), 'rtl');
