@@ -83,7 +83,7 @@ describe('keyboard (web page)', { skip }, () => {
     assert.match(await help.textContent(), /Alt\+1.*Alt\+6/);
     await page.keyboard.press('Escape');
     await closes('dialog.shortcuts-dialog', 'help');
-    await page.keyboard.press('Control+Comma');
+    await page.getByRole('button', { name: 'Settings', exact: true }).first().click();
     await page.locator('dialog.settings-dialog .settings-tab[data-tab="appearance"]').click();
     await page.getByRole('button', { name: 'العربية (RTL)' }).click();
     await page.keyboard.press('Escape');
