@@ -1,3 +1,4 @@
+import { DataCredits } from '../content/DataCredits';
 import { useState } from 'preact/hooks';
 import type { ChapterRecord } from '../content/types';
 import { HoldButton } from '../controls/HoldButton';
@@ -234,6 +235,9 @@ export function AccountsView(props: AccountsViewProps) {
           ))}
         </div>
       </div>
+      <footer class="accounts-footer">
+        <DataCredits uiLanguage={props.uiLanguage} />
+      </footer>
     </section>
   );
 }

@@ -143,7 +143,7 @@ describe('ListeningStage controls', () => {
 
   it('offline, offers only reciters saved for this chapter', () => {
     const stage = renderStage({ isOnline: false, downloadedReciterIds: new Set([7]) });
-    fireEvent.click(screen.getByRole('button', { name: 'Reciter' }));
+    fireEvent.click(screen.getByRole('combobox', { name: 'Reciter' }));
     const options = screen.getAllByRole('option');
     expect(options.map((o) => [o.textContent, o.getAttribute('aria-disabled')])).toEqual([
       ['Reciter SevenMurattal', null],

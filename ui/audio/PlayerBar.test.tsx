@@ -100,7 +100,7 @@ describe('PlayerBar', () => {
 
   it('lets offline users choose only reciters saved for this chapter', () => {
     const { props } = setup({ isOnline: false, downloadedReciterIds: new Set([3]) });
-    fireEvent.click(screen.getByRole('button', { name: 'Reciter' }));
+    fireEvent.click(screen.getByRole('combobox', { name: 'Reciter' }));
     const a = screen.getByRole('option', { name: /Reciter A/ });
     expect(a.textContent).toContain('Not saved offline');
     fireEvent.click(a);
@@ -111,7 +111,7 @@ describe('PlayerBar', () => {
 
   it('shows the running sleep countdown and cancels it with Off', () => {
     const { player, rerender } = setup({}, { sleepRemainingSec: 600 });
-    const trigger = () => screen.getByRole('button', { name: 'Sleep timer' });
+    const trigger = () => screen.getByRole('combobox', { name: 'Sleep timer' });
     expect(trigger().textContent).toBe('10m timer');
     rerender({ playback: { ...initialPlaybackState, sleepRemainingSec: 421 } });
     expect(trigger().textContent).toBe('8m left');
@@ -140,6 +140,6 @@ describe('PlayerBar', () => {
     setup({ uiLanguage: 'ar' }, { activeVerseKey: '18:10' });
     expect(document.querySelector('.player-bar-title')?.textContent).toBe(`18. ${kahf.name} (18:10)`);
     expect(screen.getByRole('button', { name: ar.playSurah })).toBeTruthy();
-    expect(screen.getByRole('button', { name: ar.sleepTimer }).textContent).toBe(`${ar.sleepTimer}: ${ar.off}`);
+    expect(screen.getByRole('combobox', { name: ar.sleepTimer }).textContent).toBe(`${ar.sleepTimer}: ${ar.off}`);
   });
 });

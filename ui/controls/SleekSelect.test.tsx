@@ -13,7 +13,7 @@ const options: SelectOption[] = [
 function setup(props: Partial<Parameters<typeof SleekSelect>[0]> = {}) {
   const onChange = vi.fn();
   const view = render(<SleekSelect value="a" options={options} onChange={onChange} ariaLabel="Palette" {...props} />);
-  const trigger = screen.getByRole('button', { name: 'Palette' });
+  const trigger = screen.getByRole('combobox', { name: 'Palette' });
   return { onChange, trigger, view };
 }
 
@@ -104,5 +104,28 @@ describe('SleekSelect', () => {
     expect(screen.getByRole('listbox')).toBeTruthy();
     fireEvent.pointerDown(document.body);
     expect(screen.queryByRole('listbox')).toBeNull();
+  });
+
+  it('tells a screen reader its value and the option the arrows are on, from the trigger or the search field', () => {
+    const { trigger } = setup({ value: 'o' });
+    expect(trigger.getAttribute('role')).toBe('combobox');
+    expect(trigger.textContent).toBe('OLED Night');
+    expect(trigger.hasAttribute('aria-activedescendant')).toBe(false);
+    fireEvent.keyDown(trigger, { key: 'ArrowDown' });
+    const named = () => document.getElementById(trigger.getAttribute('aria-activedescendant') ?? '')?.textContent;
+    expect(trigger.getAttribute('aria-controls')).toBe(screen.getByRole('listbox').id);
+    expect(named()).toBe('OLED NightTrue black');
+    fireEvent.keyDown(trigger, { key: 'ArrowUp' });
+    expect(named()).toBe('Mushaf Paper');
+    cleanup();
+
+    const searchable = setup({ searchable: true });
+    fireEvent.click(searchable.trigger);
+    const search = screen.getByRole('combobox', { name: 'Filter options...' });
+    expect(search.getAttribute('aria-controls')).toBe(screen.getByRole('listbox').id);
+    fireEvent.keyDown(search, { key: 'ArrowDown' });
+    expect(document.getElementById(search.getAttribute('aria-activedescendant')!)?.textContent).toBe('Mushaf Paper');
+    fireEvent.input(search, { target: { value: 'black' } });
+    expect(document.getElementById(search.getAttribute('aria-activedescendant')!)?.textContent).toBe('OLED NightTrue black');
   });
 });

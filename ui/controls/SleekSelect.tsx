@@ -111,8 +111,12 @@ export function SleekSelect({
     }
   };
 
-  const classes = ['sleek-select', compact ? 'is-compact' : '', isOpen ? 'is-open' : ''].filter(Boolean).join(' ');
   const listId = `${baseId}-list`;
+  const optionId = (index: number) => `${baseId}-option-${index}`;
+  // The element with the focus names the highlighted option, so a screen reader follows the arrows.
+  const activeDescendant = isOpen && visible[highlight] ? optionId(highlight) : undefined;
+
+  const classes = ['sleek-select', compact ? 'is-compact' : '', isOpen ? 'is-open' : ''].filter(Boolean).join(' ');
 
   return (
     <div
@@ -127,10 +131,12 @@ export function SleekSelect({
         ref={triggerRef}
         type="button"
         class="sleek-select-trigger"
+        role="combobox"
         aria-label={ariaLabel}
         aria-haspopup="listbox"
         aria-expanded={isOpen}
         aria-controls={isOpen ? listId : undefined}
+        aria-activedescendant={searchable ? undefined : activeDescendant}
         onClick={() => (isOpen ? close() : open())}
       >
         {icon ? <span class="sleek-select-icon">{icon}</span> : null}
@@ -147,6 +153,11 @@ export function SleekSelect({
               <input
                 ref={searchRef}
                 type="text"
+                role="combobox"
+                aria-expanded="true"
+                aria-autocomplete="list"
+                aria-controls={listId}
+                aria-activedescendant={activeDescendant}
                 value={search}
                 placeholder={searchPlaceholder}
                 aria-label={searchPlaceholder}
@@ -167,6 +178,7 @@ export function SleekSelect({
                   <li
                     key={option.value}
                     role="option"
+                    id={optionId(index)}
                     data-index={index}
                     aria-selected={isSelected}
                     aria-disabled={option.disabled ? true : undefined}

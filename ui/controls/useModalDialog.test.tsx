@@ -7,6 +7,10 @@ function Dialog({ onClose }: { onClose: () => void }) {
   return (
     <dialog {...modal}>
       <textarea aria-label="note" />
+      <input type="search" aria-label="filter" />
+      <div onKeyDown={(event) => event.key === 'Escape' && event.stopPropagation()}>
+        <input type="text" aria-label="menu filter" />
+      </div>
     </dialog>
   );
 }
@@ -25,6 +29,24 @@ describe('useModalDialog', () => {
 
     fireEvent.pointerDown(dialog);
     fireEvent.click(dialog);
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it('closes on one Escape from its search field, keeping what was typed, unless an inner control took the key', () => {
+    const onClose = vi.fn();
+    const { getByLabelText } = render(<Dialog onClose={onClose} />);
+    const field = getByLabelText('filter') as HTMLInputElement;
+    field.value = 'kahf';
+
+    const escape = new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true });
+    field.dispatchEvent(escape);
+    expect(onClose).toHaveBeenCalledTimes(1);
+    // Cancelled, so neither the field's clearing nor the engine's own cancel runs as well.
+    expect(escape.defaultPrevented).toBe(true);
+    expect(field.value).toBe('kahf');
+
+    fireEvent.keyDown(getByLabelText('menu filter'), { key: 'Escape' });
+    fireEvent.keyDown(field, { key: 'Enter' });
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 });

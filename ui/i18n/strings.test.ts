@@ -23,6 +23,11 @@ describe('string tables', () => {
     expect(ar.searchShortcut).toBe('Ctrl+K');
   });
 
+  it('invites a note in the tafsir dialog with the agreed Arabic text', () => {
+    expect(ar.notePlaceholder).toBe('اكتب خاطرة أو فائدة لهذه الآية...');
+    expect(en.notePlaceholder).toBe('Write a reflection for this verse...');
+  });
+
   it.each([
     { lang: 'en', key: 'navHome', text: 'Home' },
     { lang: 'ar', key: 'navHome', text: 'الرئيسية' },

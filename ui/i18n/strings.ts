@@ -177,7 +177,7 @@ export const ar: StringTable = {
   footnoteTitle: 'حاشية الترجمة',
   tafsirTitle: 'التفسير والتدبر',
   personalNote: 'ملاحظة شخصية',
-  notePlaceholder: 'اكتب تأملك في هذه الآية...',
+  notePlaceholder: 'اكتب خاطرة أو فائدة لهذه الآية...',
   saveNote: 'حفظ الملاحظة',
   close: 'إغلاق',
   reciter: 'القارئ',

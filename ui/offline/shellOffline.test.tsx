@@ -56,7 +56,7 @@ describe.skipIf(!hasBuiltInData)('the settings dialog and the surah drawer wired
     render(<AppShell services={world.services} />);
     await screen.findByRole('navigation', { name: 'Workspace navigation' });
     nav('Quran');
-    fireEvent.click(await screen.findByRole('button', { name: 'Select surah' }));
+    fireEvent.click(await screen.findByRole('button', { name: /^Select surah/ }));
     expect(drawer().open).toBe(true);
     expect(document.activeElement).toBe(within(drawer()).getByRole('searchbox'));
     fireEvent.click(drawer().querySelector('[data-chapter="36"]')!);

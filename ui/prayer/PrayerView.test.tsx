@@ -123,7 +123,7 @@ describe('PrayerView qibla dial', () => {
 
 describe('PrayerView settings', () => {
   const openSelect = (name: string) => {
-    fireEvent.click(screen.getByRole('button', { name }));
+    fireEvent.click(screen.getByRole('combobox', { name }));
     return screen.getAllByRole('option').map((o) => o.textContent);
   };
 
@@ -167,7 +167,7 @@ describe('PrayerView settings', () => {
     fireEvent.click(screen.getByRole('option', { name: 'Egyptian General Authority' }));
     expect(props.onChangePrayerConfig).toHaveBeenCalledWith({ ...defaultPrayerConfig, method: 'Egyptian' });
     view.rerender(<PrayerView {...props} prayerConfig={{ ...defaultPrayerConfig, method: 'Tehran' }} />);
-    expect(screen.getByRole('button', { name: 'Calculation method' }).textContent).toContain('Umm al-Qura University, Makkah');
+    expect(screen.getByRole('combobox', { name: 'Calculation method' }).textContent).toContain('Umm al-Qura University, Makkah');
   });
 
   it('presses the current Asr school and passes the other one', () => {

@@ -37,7 +37,7 @@ export function PrayerView(props: PrayerViewProps) {
   return (
     <section class="prayer-view" aria-label={t(uiLanguage, 'prayerTimes')}>
       <header class="prayer-header">
-        <h2>{t(uiLanguage, 'prayerTimes')}</h2>
+        <h1>{t(uiLanguage, 'prayerTimes')}</h1>
         <button type="button" class="btn" onClick={() => detectDeviceLocation(config, onChangePrayerConfig, onToast)}>
           <Icon name="compass" size={16} />
           {t(uiLanguage, 'detectLocation')}

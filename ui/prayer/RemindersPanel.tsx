@@ -54,6 +54,9 @@ export function RemindersPanel({ uiLanguage, reminders, onChangeReminders, onToa
                 <input
                   type="time"
                   class="reminder-time"
+                  // Hours before minutes in both languages: in a right-to-left row the engine would
+                  // otherwise lay the fields out as minutes:hours.
+                  dir="ltr"
                   value={r.timeHHMM}
                   aria-label={label}
                   onChange={(e) => replace(index, { timeHHMM: (e.currentTarget as HTMLInputElement).value })}

@@ -1,4 +1,5 @@
 import { memo } from 'preact/compat';
+import { handleWordKeys } from './wordKeys';
 import type { ChapterRecord } from '../content/types';
 import type { StringTable } from '../i18n/strings';
 import type { MushafPage, MushafToken } from './mushafPages';
@@ -50,7 +51,21 @@ export const MushafFolio = memo(function MushafFolio(props: MushafFolioProps) {
           {surah.bismillah_pre && <div class="folio-bismillah">{bismillahText}</div>}
         </div>
       )}
-      <div class="folio-lines" lang="ar" dir="rtl">
+      {/* One tab stop per page: it scrolls sideways when glyph lines are wider than the folio,
+          and the arrows walk its words, Enter playing from the word's verse. */}
+      <div
+        class="folio-lines"
+        lang="ar"
+        dir="rtl"
+        tabIndex={0}
+        data-own-arrows=""
+        onKeyDown={(event) =>
+          handleWordKeys(event, '.mushaf-word', (word) => {
+            const verseKey = word.getAttribute('data-verse');
+            if (verseKey) props.onPlayFromVerse(verseKey);
+          })
+        }
+      >
         {page.lines.map((line) => (
           <div key={line.lineNumber} class="folio-line" data-line={line.lineNumber} style={lineStyle}>
             {line.tokens.map((token) => (
@@ -79,6 +94,7 @@ function Token({ token, isGlyph, script, activeVerseKey, nodes, onPlayFromVerse 
       // A jump looks the verse up by this id; here the verse's first word stands for its row.
       id={word.position === 1 ? `verse-${verseKey}` : undefined}
       class={glyph ? 'mushaf-word is-glyph' : 'mushaf-word'}
+      data-verse={verseKey}
       data-active-verse={verseKey === activeVerseKey ? 'true' : undefined}
       ref={nodes.wordRef(`${verseKey}:${word.position}`, 'mushaf')}
       onClick={() => onPlayFromVerse(verseKey)}

@@ -19,6 +19,7 @@ const DEFERRED_FOLIO_FROM = 2;
 export interface VerseStreamProps {
   verses: readonly VerseRecord[];
   strings: StringTable;
+  wordsLabel: string;
   settings: Pick<SettingsRecord, 'arabicScript' | 'showWordByWord' | 'showTransliteration' | 'showTranslations'>;
   bookmarkKeys: ReadonlySet<string>;
   noteKeys: ReadonlySet<string>;
@@ -42,6 +43,7 @@ export const VerseStream = memo(function VerseStream(props: VerseStreamProps) {
           key={verse.verse_key}
           verse={verse}
           strings={props.strings}
+          wordsLabel={props.wordsLabel}
           script={settings.arabicScript}
           showWordByWord={settings.showWordByWord}
           showTransliteration={settings.showTransliteration}

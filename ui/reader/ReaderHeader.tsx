@@ -48,7 +48,8 @@ export function ReaderHeader(props: ReaderHeaderProps) {
           <button
             type="button"
             class="reader-chapter-pill"
-            aria-label={strings.changeSurah}
+            // The visible title stays inside the name, so a spoken command that reads it works.
+            aria-label={`${strings.changeSurah}: ${title}`}
             onClick={props.onOpenSurahDrawer}
           >
             <span class="reader-chapter-title">{title}</span>

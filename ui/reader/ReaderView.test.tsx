@@ -79,7 +79,7 @@ describe('ReaderView header and body', () => {
   it('shows the pill, the facts line and the Arabic banner; the mode switch reports modes', () => {
     const props = readerProps(2, { verses: [] });
     render(<ReaderView {...props} />);
-    expect(screen.getByRole('button', { name: 'Select surah' }).textContent).toBe('2. Al-Baqarah');
+    expect(screen.getByRole('button', { name: 'Select surah: 2. Al-Baqarah' }).textContent).toBe('2. Al-Baqarah');
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('2. Al-Baqarah');
     expect(screen.getByText(/verses ·/).textContent).toBe('Madinan · 286 verses · Page 2–49');
     const modes = within(screen.getByRole('group', { name: 'Reading mode' })).getAllByRole('button');
@@ -97,7 +97,7 @@ describe('ReaderView header and body', () => {
     props.surah = { ...props.surah!, translated_name: { language_name: 'arabic', name: 'الفاتحة' } };
     render(<ReaderView {...props} />);
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('1. الفاتحة');
-    expect(screen.getByRole('button', { name: 'اختر السورة' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'اختر السورة: 1. الفاتحة' })).toBeTruthy();
   });
 
   it.each([
@@ -150,13 +150,15 @@ describe('ReaderView Study stream', () => {
     const { container } = render(<ReaderView {...props} />);
     const [r1, r2, r3, r4] = rows(container);
     const action = (row: HTMLElement, name: string) => within(row).getByRole('button', { name });
-    expect(action(r2, 'Bookmarked').getAttribute('aria-pressed')).toBe('true');
-    expect(action(r1, 'Bookmark verse').getAttribute('aria-pressed')).toBe('false');
-    expect(action(r3, 'Tafsir & note').getAttribute('aria-pressed')).toBe('true');
-    expect(action(r4, 'Tafsir & note').getAttribute('aria-pressed')).toBe('false');
+    // Every name carries its verse, so a list of the page's controls tells them apart.
+    expect(action(r2, 'Bookmark verse 1:2').getAttribute('aria-pressed')).toBe('true');
+    expect(action(r1, 'Bookmark verse 1:1').getAttribute('aria-pressed')).toBe('false');
+    expect(action(r3, 'Tafsir & note 1:3').getAttribute('aria-pressed')).toBe('true');
+    expect(action(r4, 'Tafsir & note 1:4').getAttribute('aria-pressed')).toBe('false');
+    expect(action(r4, 'Copy verse 1:4').title).toBe('Copy verse');
     fireEvent.click(action(r1, 'Play from this verse 1:1'));
-    fireEvent.click(action(r1, 'Bookmark verse'));
-    fireEvent.click(action(r1, 'Tafsir & note'));
+    fireEvent.click(action(r1, 'Bookmark verse 1:1'));
+    fireEvent.click(action(r1, 'Tafsir & note 1:1'));
     const verse = props.verses[0];
     expect(vi.mocked(props.onPlayFromVerse).mock.calls).toEqual([['1:1']]);
     expect(vi.mocked(props.onToggleBookmark).mock.calls).toEqual([[verse]]);
@@ -319,7 +321,7 @@ describe('ReaderView copying', () => {
       const verses = strip ? [{ ...v, translations: [] }] : [v];
       const props = readerProps(1, { verses }, { showTranslations });
       const { container } = render(<ReaderView {...props} />);
-      const copy = within(rows(container)[0]).getByRole('button', { name: 'Copy verse' });
+      const copy = within(rows(container)[0]).getByRole('button', { name: /^Copy verse / });
       fireEvent.click(copy);
       await act(async () => Promise.resolve());
       const expected = strip
@@ -347,7 +349,7 @@ describe('ReaderView copying', () => {
   ])('says "Clipboard unavailable" when the clipboard $name', async ({ clipboard }) => {
     const props = readerProps(1, { clipboard });
     const { container } = render(<ReaderView {...props} />);
-    fireEvent.click(within(rows(container)[0]).getByRole('button', { name: 'Copy verse' }));
+    fireEvent.click(within(rows(container)[0]).getByRole('button', { name: /^Copy verse / }));
     await settle();
     expect(vi.mocked(props.onToast).mock.calls).toEqual([['Clipboard unavailable']]);
   });

@@ -9,6 +9,7 @@ import { tableFor } from '../i18n/t';
 import { buildMushafPages } from './mushafPages';
 import { ensurePageFont, isPageFontLoaded } from './pageFonts';
 import { createPlayerNodes, type ReaderPlayer } from './playerNodes';
+import { accessStringsFor } from '../i18n/accessStrings';
 import { PageStack, VerseStream } from './ReaderBody';
 import { ReaderHeader } from './ReaderHeader';
 import { bismillahText, verseCopyText } from './readerText';
@@ -194,6 +195,7 @@ export function ReaderView(props: ReaderViewProps) {
           <VerseStream
             verses={props.verses}
             strings={strings}
+            wordsLabel={accessStringsFor(uiLanguage).wordsOfVerse}
             settings={streamSettings}
             bookmarkKeys={bookmarkKeys}
             noteKeys={noteKeys}

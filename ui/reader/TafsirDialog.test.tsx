@@ -152,7 +152,7 @@ describe('TafsirDialog', () => {
   it('lists the catalogue in the select and reports the chosen id as a number', () => {
     const props = dialogProps({ verse: v255() });
     render(<TafsirDialog {...props} />);
-    fireEvent.click(screen.getByRole('button', { name: 'Tafsir & Reflection' }));
+    fireEvent.click(screen.getByRole('combobox', { name: 'Tafsir & Reflection' }));
     fireEvent.click(screen.getByRole('option', { name: /Tafsir Muyassar/ }));
     expect(vi.mocked(props.onChangeTafsirId).mock.calls).toEqual([[16]]);
   });
@@ -162,7 +162,7 @@ describe('TafsirDialog', () => {
     const verse = builtInVerses(1)[0];
     const reader = () => readerProps(1, { notes: profile.notes });
     const { rerender } = render(<ReaderView {...reader()} />);
-    const tafsirAction = () => screen.getAllByRole('button', { name: 'Tafsir & note' })[0];
+    const tafsirAction = () => screen.getAllByRole('button', { name: /^Tafsir & note / })[0];
     expect(tafsirAction().getAttribute('aria-pressed')).toBe('true');
 
     const props = dialogProps({

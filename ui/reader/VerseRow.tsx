@@ -4,6 +4,7 @@ import { Icon, type IconName } from '../controls/Icon';
 import type { StringTable } from '../i18n/strings';
 import type { PlayerNodes } from './playerNodes';
 import { isEndMarker, verseNumberOrnament, wordTextForScript, wordTooltip } from './readerText';
+import { handleWordKeys } from './wordKeys';
 
 export interface OpenFootnote {
   verseKey: string;
@@ -25,6 +26,8 @@ export interface VerseRowActions {
 export interface VerseRowProps {
   verse: VerseRecord;
   strings: StringTable;
+  /** Name of a verse's line of words, before its key. */
+  wordsLabel: string;
   script: string;
   showWordByWord: boolean;
   showTransliteration: boolean;
@@ -89,7 +92,7 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
     >
       <div class="verse-head">
         <span class="verse-label">
-          {key} · {strings.page} {verse.page_number} · {strings.juz} {verse.juz_number}
+          <bdi>{key}</bdi> · {strings.page} {verse.page_number} · {strings.juz} {verse.juz_number}
         </span>
         <div class="verse-actions">
           {verseAction({
@@ -101,28 +104,48 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
           {verseAction({
             action: 'bookmark',
             pressed: props.isBookmarked,
-            label: props.isBookmarked ? strings.bookmarked : strings.bookmark,
+            // The name says which verse; the pressed state says whether it is marked.
+            label: `${strings.bookmark} ${key}`,
+            title: props.isBookmarked ? strings.bookmarked : strings.bookmark,
             icon: 'bookmark',
             onClick: () => actions.toggleBookmark(verse),
           })}
           {verseAction({
             action: 'tafsir',
             pressed: props.hasNote,
-            label: strings.tafsirAndNote,
+            label: `${strings.tafsirAndNote} ${key}`,
+            title: strings.tafsirAndNote,
             icon: 'message',
             onClick: () => actions.openTafsir(verse),
           })}
           {verseAction({
             action: 'copy',
             copied: props.isCopied,
-            label: strings.copyVerse,
+            label: `${strings.copyVerse} ${key}`,
+            title: strings.copyVerse,
             icon: props.isCopied ? 'check' : 'copy',
             onClick: () => actions.copyVerse(verse),
           })}
         </div>
       </div>
 
-      <p class="verse-arabic" dir="rtl" lang="ar" onClick={(event) => playClipOf(event, nodes)}>
+      <p
+        class="verse-arabic"
+        dir="rtl"
+        lang="ar"
+        onClick={(event) => playClipOf(event, nodes)}
+        // Without the strip, the line itself carries the word clips to the keyboard.
+        {...(props.showWordByWord || !words.some((w) => w.audio_url)
+          ? {}
+          : {
+              tabIndex: 0,
+              role: 'group',
+              'aria-label': `${props.wordsLabel} ${key}`,
+              'data-own-arrows': '',
+              onKeyDown: (event: KeyboardEvent) =>
+                handleWordKeys(event, '[data-clip]', (word) => nodes.playWordClip(word.getAttribute('data-clip'))),
+            })}
+      >
         {words.map((word) =>
           isEndMarker(word) ? (
             <span key={word.id} class="verse-end">

@@ -181,9 +181,9 @@ describe('SettingsDialog appearance and script', () => {
     const props = baseProps();
     render(<SettingsDialog {...props} />);
     tab('Arabic & Script');
-    fireEvent.click(screen.getByRole('button', { name: 'Script' }));
+    fireEvent.click(screen.getByRole('combobox', { name: 'Script' }));
     fireEvent.click(screen.getByRole('option', { name: 'IndoPak' }));
-    fireEvent.click(screen.getByRole('button', { name: 'Arabic font' }));
+    fireEvent.click(screen.getByRole('combobox', { name: 'Arabic font' }));
     fireEvent.click(screen.getByRole('option', { name: 'Noto Naskh Arabic' }));
     expect(vi.mocked(props.onUpdate).mock.calls.map(([p]) => p)).toEqual([{ arabicScript: 'indopak' }, { arabicFont: 'naskh' }]);
   });
@@ -260,7 +260,7 @@ describe('SettingsDialog offline tab', () => {
     expect(values()).toEqual([`36. ${fixtureChapters[35].name_simple}`, 'Bilal Haddad']);
     tab('Specific Juz');
     expect(values()).toEqual(['Juz 30', 'Bilal Haddad']);
-    fireEvent.click(screen.getByRole('button', { name: 'Specific Juz', expanded: false }));
+    fireEvent.click(screen.getByRole('combobox', { name: 'Specific Juz' }));
     fireEvent.click(screen.getByRole('option', { name: 'Juz 29' }));
     tab('Appearance');
     tab('Offline');

@@ -1,7 +1,9 @@
 import { useEffect, useId, useState } from 'preact/hooks';
 import type { SettingsRecord } from '../appearance/settings';
 import type { ChapterRecord, TranslationResource } from '../content/types';
+import { DataCredits } from '../content/DataCredits';
 import { Icon } from '../controls/Icon';
+import { accessStringsFor } from '../i18n/accessStrings';
 import { useModalDialog } from '../controls/useModalDialog';
 import '../controls/dialog.css';
 import '../controls/segmented.css';
@@ -129,6 +131,10 @@ export function SettingsDialog(props: SettingsDialogProps) {
             />
           ) : null}
         </div>
+        <details class="settings-credits">
+          <summary>{accessStringsFor(settings.uiLanguage).dataCreditsTitle}</summary>
+          <DataCredits uiLanguage={settings.uiLanguage} />
+        </details>
         <footer class="settings-footer">
           <button type="button" class="btn btn-primary" onClick={onClose}>
             {strings.close}

@@ -9,7 +9,10 @@ import { TopBar } from './TopBar';
 import { useAppShell } from './useAppShell';
 import { CurrentView } from './CurrentView';
 import { ShellPlayerBar } from './ShellPlayerBar';
-import { useSearchShortcut } from './useSearchShortcut';
+import { useKeyboardShortcuts } from './useKeyboardShortcuts';
+import { ShortcutsDialog } from './ShortcutsDialog';
+import { accessStringsFor } from '../i18n/accessStrings';
+import { useState } from 'preact/hooks';
 import { useReminderTick } from './useReminderTick';
 import { useWebFontLink } from './useWebFontLink';
 import { RecoveryBoundary } from './RecoveryBoundary';
@@ -22,8 +25,8 @@ export interface AppShellProps {
 /** The front end's root: renders nothing until the accounts document is in. */
 export function AppShell({ services }: AppShellProps) {
   const shell = useAppShell(services);
-  const openSearch = shell.setSearchOpen;
-  useSearchShortcut(() => openSearch(true));
+  const [helpOpen, setHelpOpen] = useState(false);
+  useKeyboardShortcuts(shell, () => setHelpOpen(true));
   useReminderTick(shell);
   useWebFontLink();
 
@@ -46,6 +49,10 @@ export function AppShell({ services }: AppShellProps) {
         data-player={shell.showPlayerBar ? 'true' : 'false'}
         data-offline-source={shell.playback.isOfflineSource ? 'true' : 'false'}
       >
+        {/* The first stop of the tab order, past the top bar (a long chapter has hundreds). */}
+        <a class="shell-skip-link" href="#main-content" onClick={skipToMain}>
+          {accessStringsFor(shell.uiLanguage).skipToContent}
+        </a>
         <TopBar
           strings={strings}
           view={shell.view}
@@ -68,7 +75,7 @@ export function AppShell({ services }: AppShellProps) {
             </span>
           </div>
         )}
-        <main class="shell-main">
+        <main id="main-content" class="shell-main" tabIndex={-1}>
           <div class="shell-column" key={`${shell.view}:${shell.currentChapterId}`}>
             <RecoveryBoundary {...recovery} resetKey={`${shell.view}:${shell.currentChapterId}`}>
               <CurrentView shell={shell} />
@@ -116,8 +123,17 @@ export function AppShell({ services }: AppShellProps) {
           onClearOfflineAudio={() => void shell.clearOfflineAudio()}
           onClose={() => shell.setSettingsOpen(false)}
         />
+        <ShortcutsDialog uiLanguage={shell.uiLanguage} open={helpOpen} onClose={() => setHelpOpen(false)} />
         <ShellToast message={shell.toastMessage} raised={shell.showPlayerBar} />
       </div>
     </RecoveryBoundary>
   );
+}
+
+/** Moves the focus itself: a fragment link alone would also rewrite the address. */
+function skipToMain(event: MouseEvent) {
+  event.preventDefault();
+  const main = document.getElementById('main-content');
+  main?.focus({ preventScroll: true });
+  main?.scrollIntoView({ block: 'start' });
 }

@@ -54,7 +54,14 @@ export function TopBar({ strings, view, layoutKey, onNavigate, onOpenSearch, onO
         ))}
       </nav>
       <div class="shell-actions">
-        <button type="button" class="shell-search" aria-label={strings.searchPlaceholder} onClick={onOpenSearch}>
+        <button
+          type="button"
+          class="shell-search"
+          // The key hint is visible text, so the name carries it too.
+          aria-label={`${strings.searchPlaceholder}, ${strings.searchShortcut}`}
+          aria-keyshortcuts="Control+K"
+          onClick={onOpenSearch}
+        >
           <SearchIcon />
           <kbd class="shell-key-hint">{strings.searchShortcut}</kbd>
         </button>

@@ -17,13 +17,29 @@ export const chapterLoadError =
 /** Delay before scrolling to a jump target, so that the reader has drawn its rows. */
 export const JUMP_SCROLL_DELAY_MS = 50;
 
+/**
+ * Brings a jump's verse to the centre and gives it the focus, so the keyboard carries on from
+ * the verse instead of the top of the page (a closing dialog hands the focus back to its opener).
+ */
 export function scrollToVerse(chapterId: number, verseNumber: number): void {
   const key = `${chapterId}:${verseNumber}`;
   // A long chapter may still be drawing its later rows.
   whenDrawn(key, () => {
     const row = document.getElementById(`verse-${key}`);
-    if (row) scrollVerseIntoView(row);
+    if (!row) return;
+    if (!row.hasAttribute('tabindex')) row.setAttribute('tabindex', '-1');
+    focusAfterDialogs(row);
+    scrollVerseIntoView(row);
   });
+}
+
+// A dialog hands the focus back to its opener as it closes, which may come after the jump.
+function focusAfterDialogs(row: HTMLElement, framesLeft = 30): void {
+  if (document.querySelector('dialog[open]') && framesLeft > 0) {
+    requestAnimationFrame(() => focusAfterDialogs(row, framesLeft - 1));
+    return;
+  }
+  if (row.isConnected) row.focus({ preventScroll: true });
 }
 
 /** What a verses load depends on: a change of it means another load. */

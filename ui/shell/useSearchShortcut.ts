@@ -1,21 +1,7 @@
-import { useEffect } from 'preact/hooks';
-
 /**
  * Ctrl+K or Meta+K, either case, anywhere in the window. Under an Arabic (or any non-Latin)
  * keyboard layout the key reports that layout's letter, so the physical K key counts too.
  */
 export function isSearchShortcut(event: Pick<KeyboardEvent, 'key' | 'code' | 'ctrlKey' | 'metaKey'>): boolean {
   return (event.ctrlKey || event.metaKey) && (event.key?.toLowerCase() === 'k' || event.code === 'KeyK');
-}
-
-export function useSearchShortcut(onOpen: () => void): void {
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (!isSearchShortcut(event)) return;
-      event.preventDefault();
-      onOpen();
-    };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
-  }, [onOpen]);
 }

@@ -110,7 +110,7 @@ describe('accounts view in Chromium', { skip }, () => {
     await page.getByRole('button', { name: 'Continue reading: Al-Baqarah (2:255)' }).waitFor();
     await page.screenshot({ path: `${artifacts}/accounts-en.png`, fullPage: true });
 
-    await page.getByRole('button', { name: 'Interface language' }).click();
+    await page.getByRole('combobox', { name: 'Interface language' }).click();
     await page.getByRole('option', { name: 'العربية' }).click();
     await page.waitForFunction(() => document.documentElement.dir === 'rtl');
     assert.equal(await page.textContent('h1'), 'الحسابات المحلية');
@@ -182,7 +182,7 @@ describe('accounts view in Chromium', { skip }, () => {
   it('opens select menus at least 220 px and as wide as the trigger, borders included', async () => {
     const { context, page } = await openSeeded();
     for (const name of ['Interface language', 'Accent hue']) {
-      await page.getByRole('button', { name }).click();
+      await page.getByRole('combobox', { name }).click();
       const { menu, trigger } = await page.evaluate(() => {
         const open = document.querySelector('.sleek-select.is-open');
         // Layout widths: the menu's pop-in scale must not count.

@@ -126,11 +126,11 @@ describe('prayer view of the built site in Chromium', { skip }, () => {
 
   it('keeps a city chosen through the filtered location select with the account', async () => {
     const { context, page } = await openPrayerView('en');
-    await page.getByRole('button', { name: 'Location', exact: true }).click();
+    await page.getByRole('combobox', { name: 'Location', exact: true }).click();
     await page.getByPlaceholder('Search city...').fill('lond');
     await page.getByRole('option', { name: 'London, United Kingdom' }).click();
     assert.match(space(await page.textContent('[data-tile="qibla"]')), /119°\s*London, United Kingdom/);
-    assert.match(space(await page.getByRole('button', { name: 'Calculation method' }).textContent()), /Muslim World League/);
+    assert.match(space(await page.getByRole('combobox', { name: 'Calculation method' }).textContent()), /Muslim World League/);
     // The shell saved the new place with the account: it survives a reload.
     await page.reload();
     await navButton(page, 'en').click();

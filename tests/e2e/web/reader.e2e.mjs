@@ -117,7 +117,7 @@ describe('reader in Chromium against the fake content service', { skip }, () => 
 
       await row.scrollIntoViewIfNeeded();
       await row.getByRole('button', { name: 'Bookmark verse' }).click();
-      await row.getByRole('button', { name: 'Bookmarked' }).waitFor();
+      await row.getByRole('button', { name: 'Bookmark verse 2:255', pressed: true }).waitFor();
       await row.getByRole('button', { name: 'Tafsir & note' }).click();
       const dialog = page.locator('dialog.tafsir-dialog');
       await dialog.getByRole('heading', { name: 'Tafsir & Reflection · 2:255' }).waitFor();
@@ -135,7 +135,7 @@ describe('reader in Chromium against the fake content service', { skip }, () => 
       const again = page.locator('#verse-2\\:255');
       await again.waitFor();
       await again.scrollIntoViewIfNeeded();
-      assert.equal(await again.getByRole('button', { name: 'Bookmarked' }).getAttribute('aria-pressed'), 'true');
+      assert.equal(await again.getByRole('button', { name: 'Bookmark verse 2:255' }).getAttribute('aria-pressed'), 'true');
       await again.getByRole('button', { name: 'Tafsir & note' }).click();
       assert.equal(await dialog.getByLabel('Personal note').inputValue(), 'The verse of the Throne.');
       await dialog.getByRole('button', { name: 'Close' }).last().click();

@@ -57,7 +57,7 @@ describe('journey 4: offline (native window)', { skip }, () => {
       ui = await j.start(home);
       await ui.nav('Quran');
       await ui.waitFor(`document.querySelector('h1')?.textContent === '1. Al-Fatihah'`);
-      await ui.click('button', 'Select surah');
+      await ui.click('button', /^Select surah/);
       await ui.click('[role="dialog"] button, dialog button', 'Audio (38)');
       await ui.waitFor(`document.querySelector('button.drawer-filter[aria-pressed="true"]')?.textContent === 'Audio (38)'`);
       const listed = await ui.js(`return [...document.querySelectorAll('dialog li, [role="dialog"] li')].filter((li) => li.getClientRects().length).map((li) => Number(li.textContent.match(/^\\d+/)?.[0]))`);
@@ -72,7 +72,7 @@ describe('journey 4: offline (native window)', { skip }, () => {
       await ui.click('button', 'Next surah');
       await ui.waitFor(`document.querySelector('h1')?.textContent === '2. Al-Baqarah' && document.querySelector('[id="verse-2:2"]')`, { timeoutMs: 60_000 });
       assert.match(await ui.js(`return document.querySelector('[id="verse-2:2"]').textContent`), /[\u0600-\u06ff]{3}/);
-      await ui.click('[id="verse-2:2"] button', 'Tafsir & note');
+      await ui.click('[id="verse-2:2"] button', 'Tafsir & note 2:2');
       await ui.waitFor(`document.body.textContent.includes('Tafsir could not be loaded while offline.')`, { timeoutMs: 60_000 });
       await ui.shot('journey4-native-tafsir-offline');
       await ui.keys(Keys.Escape);

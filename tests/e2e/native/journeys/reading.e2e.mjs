@@ -44,12 +44,12 @@ describe('journey 2: reading 2:255 (native window)', { skip }, () => {
   });
 
   it('copies, bookmarks and annotates the verse', async () => {
-    await ui.click(`${V} button`, 'Copy verse');
+    await ui.click(`${V} button`, 'Copy verse 2:255');
     await ui.waitFor(`/Copied|Clipboard/.test(document.querySelector('[role="status"]')?.textContent ?? '')`);
     assert.equal(await ui.js(`return document.querySelector('[role="status"]').textContent`), 'Copied: 2:255');
-    await ui.click(`${V} button`, 'Bookmark verse');
+    await ui.click(`${V} button`, 'Bookmark verse 2:255');
     await until(() => active(readAccountsFile(home)).bookmarks.some((b) => b.verseKey === '2:255'), 'the bookmark in the file');
-    await ui.click(`${V} button`, 'Tafsir & note');
+    await ui.click(`${V} button`, 'Tafsir & note 2:255');
     await ui.type('dialog textarea', null, 'The verse of the Throne.');
     await ui.click('dialog button', 'Save note');
     await ui.waitFor(`document.querySelector('[role="status"]')?.textContent?.includes('Saved note for 2:255')`);

@@ -44,10 +44,10 @@ describe('journey 5: devotions (web page)', { skip }, () => {
         (await page.getByRole('listitem').filter({ hasText: /^(Fajr|Sunrise|Dhuhr|Asr|Maghrib|Isha)/ }).allTextContents())
           .map((t) => squash(t).match(/^([A-Za-z]+)\s*(.+)$/).slice(1)),
       );
-    await page.getByRole('button', { name: 'Location', exact: true }).click();
+    await page.getByRole('combobox', { name: 'Location', exact: true }).click();
     await page.getByPlaceholder('Search city...').fill('lond');
     await page.getByRole('option', { name: 'London, United Kingdom' }).click();
-    await page.getByRole('button', { name: 'Calculation method' }).click();
+    await page.getByRole('combobox', { name: 'Calculation method' }).click();
     await page.getByRole('option', { name: /Muslim World League/ }).click();
     const shafi = await rows();
     await page.getByRole('button', { name: 'Hanafi' }).click();

@@ -46,7 +46,7 @@ describe('journey 3: listening (web page)', { skip }, () => {
     await repeat.click();
     assert.equal(await repeat.getAttribute('aria-pressed'), 'true');
     assert.match(await repeat.textContent(), /2/);
-    await bar().getByRole('button', { name: 'Sleep timer' }).click();
+    await bar().getByRole('combobox', { name: 'Sleep timer' }).click();
     await page.getByRole('option', { name: '10m timer' }).click();
     await page.getByRole('button', { name: 'Soft Rain' }).click();
     assert.equal(await page.getByRole('button', { name: 'Soft Rain' }).getAttribute('aria-pressed'), 'true');

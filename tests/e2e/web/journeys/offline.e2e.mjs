@@ -43,7 +43,7 @@ describe('journey 4: offline (web page)', { skip }, () => {
     await page.getByRole('status').filter({ hasText: /^Saved offline: 1 \(/ }).waitFor();
     await download(async (dialog) => {
       await dialog.getByRole('button', { name: 'Specific Juz' }).click();
-      await dialog.getByRole('button', { name: 'Specific Juz' }).last().click();
+      await dialog.getByRole('combobox', { name: 'Specific Juz' }).click();
       await page.getByRole('option', { name: 'Juz 30', exact: true }).click();
     });
     const audioRequests = j.fake.requests.filter((r) => r.path.endsWith('.mp3') && r.path.startsWith('/qdc/'));
