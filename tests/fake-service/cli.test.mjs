@@ -4,7 +4,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { fakeOriginsEnv } from '../e2e/lib/journeys.mjs';
+import { fakeOriginsEnv } from '../../tools/build-e2e-app.mjs';
 import { defaultDataDir } from './data.mjs';
 
 const repo = fileURLToPath(new URL('../../', import.meta.url));

@@ -7,9 +7,10 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { e2eSite, journeySkipReason, repo } from '../lib/journeys.mjs';
+import { ensureE2eApp, journeySkipReason, repo } from '../lib/journeys.mjs';
+import { e2eSite } from '../../../tools/build-e2e-app.mjs';
 import { noDisplayReason } from '../lib/webdriver.mjs';
-import { ensureE2eApp, startNativeJourney } from './journeys/nativeApp.mjs';
+import { startNativeJourney } from './journeys/nativeApp.mjs';
 
 const appId = 'com.miraq.quran';
 const tools = ['dpkg-deb', 'dpkg-shlibdeps', 'lintian', 'desktop-file-validate', 'appstreamcli', 'xprop', 'xwininfo'];
