@@ -45,3 +45,59 @@ add_executable(miraq_core_tests
 target_include_directories(miraq_core_tests PRIVATE tests)
 target_compile_definitions(miraq_core_tests PRIVATE MIRAQ_REPO_DIR="${PROJECT_SOURCE_DIR}")
 target_link_libraries(miraq_core_tests PRIVATE miraq_core gtest_main advapi32 ws2_32)
+
+# --- The shell and the executable -----------------------------------------------------------------
+# The native build made the generated sources (origins, packed front end) with its host tools.
+set(MIRAQ_NATIVE_GENERATED_DIR "${PROJECT_SOURCE_DIR}/build/host/generated" CACHE PATH
+    "the native build's generated sources")
+set(MIRAQ_WIN_SOURCES_DIR "${CMAKE_BINARY_DIR}/sources" CACHE PATH
+    "Debian sources unpacked by tools/fetch-win-sources.sh")
+set(MIRAQ_SITE_DIR "${PROJECT_SOURCE_DIR}/build/site" CACHE PATH "the front end's built site")
+
+# Brotli's decoder from Debian's source package, as C for the target.
+enable_language(C)
+set(brotli_dir "${MIRAQ_WIN_SOURCES_DIR}/brotli/c")
+file(GLOB brotli_sources CONFIGURE_DEPENDS "${brotli_dir}/common/*.c" "${brotli_dir}/dec/*.c")
+add_library(brotli_decoder STATIC ${brotli_sources})
+target_include_directories(brotli_decoder PUBLIC "${brotli_dir}/include")
+target_compile_options(brotli_decoder PRIVATE -w)  # its code, its warnings
+
+add_library(miraq_shell STATIC
+  src/app/context.cpp
+  src/app/csp.cpp
+  "${MIRAQ_NATIVE_GENERATED_DIR}/build_origins.cpp"
+  src/assets/asset_server.cpp
+  src/shell/bridge_guard.cpp
+  src/shell/bridge_reply.cpp
+  src/shell/bridge_script.cpp
+  src/shell/download_destination.cpp
+  src/platform/win/secure_random_win.cpp
+)
+target_link_libraries(miraq_shell PUBLIC miraq_core brotli_decoder bcrypt)
+
+add_library(miraq_platform_win STATIC
+  src/platform/win/main_window_win.cpp
+  src/platform/win/startup_thread_win.cpp
+  src/platform/win/webview_runtime.cpp
+)
+target_link_libraries(miraq_platform_win PUBLIC miraq_shell dwmapi advapi32 user32)
+
+set(MIRAQ_APP_ICON "${MIRAQ_SITE_DIR}/favicon.ico")
+set(MIRAQ_MANIFEST "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/win/miraq.exe.manifest")
+configure_file(src/platform/win/miraq.rc.in "${CMAKE_CURRENT_BINARY_DIR}/miraq.rc" @ONLY)
+set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/miraq.rc" PROPERTIES
+  OBJECT_DEPENDS "${MIRAQ_APP_ICON};${MIRAQ_MANIFEST}")
+enable_language(RC)
+# WIN32: the GUI subsystem, no console window.
+add_executable(miraq WIN32 src/main.cpp "${MIRAQ_NATIVE_GENERATED_DIR}/site_assets.cpp"
+  "${CMAKE_CURRENT_BINARY_DIR}/miraq.rc")
+target_link_libraries(miraq PRIVATE miraq_platform_win)
+# The build folder's top, beside the tests' prefix: build/win/miraq.exe.
+set_target_properties(miraq PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+
+add_executable(miraq_shell_tests
+  tests/shell/bridge_guard_test.cpp
+  tests/win/webview_runtime_test.cpp
+)
+target_include_directories(miraq_shell_tests PRIVATE tests)
+target_link_libraries(miraq_shell_tests PRIVATE miraq_platform_win gtest_main)

@@ -42,6 +42,22 @@ run() {
 }
 
 run "core tests under Wine" "$wine_bin" "$win_dir/host/miraq_core_tests.exe" --gtest_brief=1
+run "shell tests under Wine" "$wine_bin" "$win_dir/host/miraq_shell_tests.exe" --gtest_brief=1
+
+# Wine has no WebView2 runtime: the app must stop through its fatal path, with the reason, and
+# abort (exit status 3).
+echo "==> miraq.exe without the WebView2 runtime" >&2
+set +e
+message="$(timeout 120 "$wine_bin" "$win_dir/miraq.exe" 2>&1 >/dev/null)"
+status=$?
+set -e
+message="${message//$'\r'/}"  # the C runtime's text mode ends lines with CR LF
+expected="error while running Miraq: the WebView2 runtime is not installed"
+if [ "$status" -ne 3 ] || [ "$message" != "$expected" ]; then
+  echo "miraq.exe exited with $status and said: $message" >&2
+  echo "expected exit 3 and: $expected" >&2
+  failed=1
+fi
 
 # The prefix's server would otherwise linger for a few seconds after the last program.
 WINEPREFIX="$WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
