@@ -101,3 +101,31 @@ add_executable(miraq_shell_tests
 )
 target_include_directories(miraq_shell_tests PRIVATE tests)
 target_link_libraries(miraq_shell_tests PRIVATE miraq_platform_win gtest_main)
+
+# Our WebView2 declarations against the official IDL, where the shared fixtures are beside the
+# repository: widl turns the IDL (with Wine's IDL imports from libwine-dev) into C vtable structs.
+# <repo>/../shared; from a linked worktree, the main checkout's sibling of that name.
+set(webview2_idl "${PROJECT_SOURCE_DIR}/../shared/fixtures/webview2/webview2.idl")
+execute_process(COMMAND git rev-parse --path-format=absolute --git-common-dir
+  WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" OUTPUT_VARIABLE git_common_dir
+  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT EXISTS "${webview2_idl}" AND git_common_dir)
+  set(webview2_idl "${git_common_dir}/../../shared/fixtures/webview2/webview2.idl")
+endif()
+set(wine_idl_dir /usr/include/wine/wine/windows)
+if(EXISTS "${webview2_idl}" AND EXISTS "${wine_idl_dir}/objidl.idl")
+  set(webview2_header_dir "${CMAKE_CURRENT_BINARY_DIR}/official-webview2")
+  file(MAKE_DIRECTORY "${webview2_header_dir}")
+  add_custom_command(
+    OUTPUT "${webview2_header_dir}/WebView2.h"
+    COMMAND x86_64-w64-mingw32-widl -h -o "${webview2_header_dir}/WebView2.h"
+            -I "${wine_idl_dir}" "${webview2_idl}"
+    DEPENDS "${webview2_idl}"
+    COMMENT "Compiling the official WebView2 IDL for the declaration check"
+    VERBATIM)
+  add_executable(miraq_webview2_abi_tests tests/win/webview2_abi_test.cpp
+    "${webview2_header_dir}/WebView2.h")
+  target_include_directories(miraq_webview2_abi_tests PRIVATE src "${webview2_header_dir}")
+  target_compile_definitions(miraq_webview2_abi_tests PRIVATE CINTERFACE)
+  target_link_libraries(miraq_webview2_abi_tests PRIVATE gtest_main ole32)
+endif()

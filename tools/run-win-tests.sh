@@ -43,6 +43,13 @@ run() {
 
 run "core tests under Wine" "$wine_bin" "$win_dir/host/miraq_core_tests.exe" --gtest_brief=1
 run "shell tests under Wine" "$wine_bin" "$win_dir/host/miraq_shell_tests.exe" --gtest_brief=1
+# Built only where the official IDL is beside the repository (../shared).
+if [ -f "$win_dir/host/miraq_webview2_abi_tests.exe" ]; then
+  run "WebView2 declarations against the IDL" "$wine_bin" \
+    "$win_dir/host/miraq_webview2_abi_tests.exe" --gtest_brief=1
+else
+  echo "==> WebView2 declarations against the IDL: skipped (no ../shared/fixtures/webview2)" >&2
+fi
 
 # Wine has no WebView2 runtime: the app must stop through its fatal path, with the reason, and
 # abort (exit status 3).
