@@ -24,13 +24,13 @@ struct Helper {
 
 const Helper& helper() {
   static const Helper found = [] {
-    const char* spec = std::getenv("MIRAQ_TEST_AUDIO_SERVERS");
-    if (spec == nullptr) {
+    const char* ports = std::getenv("MIRAQ_TEST_AUDIO_SERVERS");
+    if (ports == nullptr) {
       throw std::runtime_error("MIRAQ_TEST_AUDIO_SERVERS is not set: run tools/run-win-tests.sh");
     }
     Helper h;
     std::string unix_cert;
-    std::istringstream(spec) >> h.control >> h.http >> h.https >> unix_cert;
+    std::istringstream(ports) >> h.control >> h.http >> h.https >> unix_cert;
     // Wine shows the build machine's root as drive Z:.
     std::string cert = "Z:" + unix_cert;
     for (char& c : cert) c = c == '/' ? '\\' : c;
