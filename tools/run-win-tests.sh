@@ -18,7 +18,7 @@ unset DISPLAY WAYLAND_DISPLAY
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "==> making a Wine prefix in $WINEPREFIX" >&2
   rm -rf "$WINEPREFIX"
-  timeout 300 wineboot --init >/dev/null 2>&1
+  timeout 300 "$wine_bin" wineboot --init >/dev/null 2>&1
 fi
 
 ports_file="$(mktemp)"
@@ -67,5 +67,5 @@ if [ "$status" -ne 3 ] || [ "$message" != "$expected" ]; then
 fi
 
 # The prefix's server would otherwise linger for a few seconds after the last program.
-WINEPREFIX="$WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
+/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
 exit "$failed"
