@@ -30,6 +30,10 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest "${CMAKE_CURRENT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
 
+add_executable(atomic_write_child tests/store/atomic_write_child.cpp)
+target_include_directories(atomic_write_child PRIVATE tests)
+target_link_libraries(atomic_write_child PRIVATE miraq_core)
+
 add_executable(miraq_core_tests
   tests/support/audio_bytes.cpp
   tests/support/test_env.cpp
@@ -41,10 +45,12 @@ add_executable(miraq_core_tests
   tests/commands/surah_commands_test.cpp
   tests/commands/text_pack_commands_test.cpp
   tests/store/atomic_file_test.cpp
+  tests/store/win/atomic_file_crash_win_test.cpp
 )
 target_include_directories(miraq_core_tests PRIVATE tests)
 target_compile_definitions(miraq_core_tests PRIVATE MIRAQ_REPO_DIR="${PROJECT_SOURCE_DIR}")
 target_link_libraries(miraq_core_tests PRIVATE miraq_core gtest_main advapi32 ws2_32)
+add_dependencies(miraq_core_tests atomic_write_child)
 
 # --- The shell and the executable -----------------------------------------------------------------
 # The native build made the generated sources (origins, packed front end) with its host tools.
