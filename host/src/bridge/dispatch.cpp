@@ -26,7 +26,7 @@ const CommandEntry* find_command(std::string_view name) {
 
 struct Dispatcher::Impl {
   explicit Impl(DownloadSettings download_settings) : settings(std::move(download_settings)) {}
-  net::CurlGlobal curl;
+  net::HttpClientGlobal http_client;
   DownloadSettings settings;
   // Declared last: destroyed first, so workers finish while the settings still exist.
   WorkerPool pool{max_download_threads};

@@ -1,9 +1,11 @@
 #include "core/result.hpp"
 
+#include "platform/error_text.hpp"
+
 namespace miraq {
 
 Error fail(std::string_view prefix, const std::error_code& ec) {
-  return fail(prefix, ec.message());
+  return fail(prefix, platform::error_text(ec));
 }
 
 Error fail(std::string_view prefix, std::string_view description) {

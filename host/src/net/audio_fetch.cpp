@@ -116,8 +116,8 @@ Error client_error(CURLcode rc) {
 
 }  // namespace
 
-CurlGlobal::CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-CurlGlobal::~CurlGlobal() { curl_global_cleanup(); }
+HttpClientGlobal::HttpClientGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+HttpClientGlobal::~HttpClientGlobal() { curl_global_cleanup(); }
 
 Result<std::string> fetch_audio(const std::string& url, const DownloadSettings& settings,
                                 const std::atomic<bool>& stop) {

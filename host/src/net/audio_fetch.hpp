@@ -24,13 +24,14 @@ struct DownloadSettings {
 Result<std::string> fetch_audio(const std::string& url, const DownloadSettings& settings,
                                 const std::atomic<bool>& stop);
 
-// libcurl's process-wide set-up, held for as long as downloads may run.
-class CurlGlobal {
+// The HTTP client's process-wide set-up (libcurl's global state; nothing for WinHTTP), held for
+// as long as downloads may run.
+class HttpClientGlobal {
  public:
-  CurlGlobal();
-  ~CurlGlobal();
-  CurlGlobal(const CurlGlobal&) = delete;
-  CurlGlobal& operator=(const CurlGlobal&) = delete;
+  HttpClientGlobal();
+  ~HttpClientGlobal();
+  HttpClientGlobal(const HttpClientGlobal&) = delete;
+  HttpClientGlobal& operator=(const HttpClientGlobal&) = delete;
 };
 
 }  // namespace miraq::net

@@ -22,6 +22,10 @@ Result<ByteBuffer> read_file(const std::filesystem::path& path);
 // file at `path` is refused untouched, so a planted link cannot redirect the write.
 Status write_file(const std::filesystem::path& path, std::span<const std::byte> bytes);
 
+// Moves `from` over `to` in one step, replacing `to` if it exists; on return the move is on disk
+// as far as the platform can promise it.
+Status replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Holds an exclusive advisory lock on a file for as long as it lives. Writers of one target lock
 // its temporary sibling, so two writers (threads or processes) never share that file half-written.
 class FileLock {

@@ -1,17 +1,14 @@
 #include "shell/bridge_guard.hpp"
 
-#include <openssl/crypto.h>
-#include <openssl/rand.h>
-
 #include <array>
+
+#include "platform/secure_random.hpp"
 
 namespace miraq::shell {
 
 Result<std::string> new_bridge_key() {
   std::array<unsigned char, 32> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-    return Error{"no random bytes for the bridge key"};
-  }
+  if (!platform::fill_random(bytes)) return Error{"no random bytes for the bridge key"};
   static constexpr std::string_view digits = "0123456789abcdef";
   std::string key;
   key.reserve(2 * bytes.size());
@@ -23,7 +20,7 @@ Result<std::string> new_bridge_key() {
 }
 
 bool constant_time_equal(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+  return platform::equal_in_constant_time(a, b);
 }
 
 bool is_bridge_request_allowed(const BridgeRequestFacts& facts, std::string_view app_origin,

@@ -30,10 +30,11 @@ Status write_file_atomic(const fs::path& target, std::span<const std::byte> byte
   if (auto written = platform::write_file(temp, bytes); !written) {
     return fail("Write temp file failed: ", written.error().message);
   }
-  // rename() replaces the target in one step. Deleting the old file first would open a window in
-  // which a crash leaves neither version on disk.
-  fs::rename(temp, target, ec);
-  if (ec) return fail("Rename temp file failed: ", ec);
+  // Replaces the target in one step. Deleting the old file first would open a window in which a
+  // crash leaves neither version on disk.
+  if (auto moved = platform::replace_file(temp, target); !moved) {
+    return fail("Rename temp file failed: ", moved.error().message);
+  }
   return ok_status();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/http_server.hpp"
+#include "support/every_command.hpp"
 #include "support/test_env.hpp"
 
 namespace miraq {
@@ -19,36 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::call;
 using test::error_of;
+using test::every_command;
 using test::json_of;
-
-// Valid arguments for every command, so a test can run all twelve.
-const std::vector<std::pair<std::string, Json>>& every_command() {
-  static const std::vector<std::pair<std::string, Json>> commands = {
-      {"get_data_dir", Json::object()},
-      {"load_app_json", {{"key", "accounts_v1"}}},
-      {"save_app_json", {{"key", "accounts_v1"}, {"content", "{}"}}},
-      {"get_offline_surah", {{"reciterId", 7}, {"chapterId", 1}}},
-      {"read_offline_audio", {{"reciterId", 7}, {"chapterId", 1}}},
-      {"list_offline_surahs", Json::object()},
-      {"delete_offline_surah", {{"reciterId", 7}, {"chapterId", 1}}},
-      {"download_surah_offline",
-       {{"payload",
-         {{"reciterId", 7},
-          {"reciterName", "Reciter"},
-          {"chapterId", 1},
-          {"surahName", "Al-Fatihah"},
-          {"surahArabic", "x"},
-          {"versesCount", 7},
-          {"versesJson", "[]"},
-          {"audioDataJson", "{}"},
-          {"audioUrl", "http://127.0.0.1:9/never-requested"}}}}},
-      {"save_offline_text_chapter", {{"chapterId", 1}, {"versesJson", "[]"}}},
-      {"get_offline_text_chapter", {{"chapterId", 1}}},
-      {"list_offline_text_chapters", Json::object()},
-      {"delete_offline_text_pack", Json::object()},
-  };
-  return commands;
-}
 
 class DispatchTest : public ::testing::Test {
  protected:
@@ -242,57 +215,6 @@ TEST_F(DispatchTest, ArgumentTextWithARepeatedMemberIsRefused) {
   ASSERT_TRUE(reply);
   EXPECT_EQ(json_of(*reply), nullptr);
   EXPECT_FALSE(dispatcher.dispatch("nope", std::string_view("{"), [](bridge::Reply) {}));
-}
-
-TEST_F(DispatchTest, GetDataDirAnswersAPathThatIsNotUtf8WithReplacementCharacters) {
-  ::setenv("XDG_DATA_HOME", (home.base() / "data\xff").c_str(), 1);
-  EXPECT_EQ(json_of(call(dispatcher, "get_data_dir")),
-            (home.base() / "data\xef\xbf\xbd" / "com.miraq.quran").string());
-  EXPECT_TRUE(fs::is_directory(home.base() / "data\xff" / "com.miraq.quran"));
-}
-
-TEST_F(DispatchTest, EveryCommandFailsWhenTheAppDataDirCannotBeCreated) {
-  test::write_text(home.base() / "blocker", "a file where a folder should be");
-  ::setenv("XDG_DATA_HOME", (home.base() / "blocker").c_str(), 1);
-  for (const auto& [name, args] : every_command()) {
-    EXPECT_EQ(error_of(call(dispatcher, name, args)),
-              "Unable to create app data dir: Not a directory")
-        << name;
-  }
-}
-
-TEST_F(DispatchTest, EveryCommandFailsWhenNoBaseFolderCanBeDetermined) {
-  const char* home_env = std::getenv("HOME");
-  const std::optional<std::string> saved_home =
-      home_env ? std::optional<std::string>(home_env) : std::nullopt;
-  ::unsetenv("XDG_DATA_HOME");
-  ::setenv("HOME", "relative/home", 1);
-  for (const auto& [name, args] : every_command()) {
-    EXPECT_EQ(error_of(call(dispatcher, name, args)),
-              "Unable to resolve app data dir: neither XDG_DATA_HOME nor HOME is set to an "
-              "absolute path")
-        << name;
-  }
-  if (saved_home) {
-    ::setenv("HOME", saved_home->c_str(), 1);
-  } else {
-    ::unsetenv("HOME");
-  }
-}
-
-TEST_F(DispatchTest, FallsBackToTheHomeFolderWithoutXdgDataHome) {
-  const char* home_env = std::getenv("HOME");
-  const std::optional<std::string> saved_home =
-      home_env ? std::optional<std::string>(home_env) : std::nullopt;
-  ::setenv("XDG_DATA_HOME", "not/absolute", 1);
-  ::setenv("HOME", home.base().c_str(), 1);
-  EXPECT_EQ(json_of(call(dispatcher, "get_data_dir")),
-            (home.base() / ".local/share/com.miraq.quran").string());
-  if (saved_home) {
-    ::setenv("HOME", saved_home->c_str(), 1);
-  } else {
-    ::unsetenv("HOME");
-  }
 }
 
 }  // namespace

@@ -78,14 +78,16 @@ TEST_F(AppJsonTest, ReadFailuresCarryTheirPrefix) {
             "Read failed: stream did not contain valid UTF-8");
   fs::create_directories(home.app_dir() / "folder.json");
   EXPECT_EQ(error_of(call(dispatcher, "load_app_json", {{"key", "folder"}})),
-            "Read failed: Is a directory");
+            "Read failed: " + test::system_texts().is_a_directory);
 }
 
 TEST_F(AppJsonTest, WriteFailuresCarryTheirPrefix) {
   fs::create_directories(home.app_dir() / "busy.tmp");
-  EXPECT_EQ(error_of(save("busy", "{}")), "Write temp file failed: Is a directory");
+  EXPECT_EQ(error_of(save("busy", "{}")),
+            "Write temp file failed: " + test::system_texts().is_a_directory);
   fs::create_directories(home.app_dir() / "taken.json" / "inside");
-  EXPECT_EQ(error_of(save("taken", "{}")), "Rename temp file failed: Is a directory");
+  EXPECT_EQ(error_of(save("taken", "{}")),
+            "Rename temp file failed: " + test::system_texts().rename_onto_folder);
   EXPECT_EQ(test::read_text(home.app_dir() / "taken.tmp"), "{}") << "the new content stays in T";
 }
 

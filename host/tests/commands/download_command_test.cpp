@@ -93,7 +93,8 @@ TEST_P(DownloadTest, WritesTheFourFilesAndAnswersTheMeta) {
 
 TEST_P(DownloadTest, ABundleIsListedOnlyOnceAllItsFilesAreWritten) {
   fs::create_directories(bundle() / "audio.tmp");  // makes the audio write fail
-  EXPECT_EQ(error_of(download("/audio.mp3")), "Write temp file failed: Is a directory");
+  EXPECT_EQ(error_of(download("/audio.mp3")),
+            "Write temp file failed: " + test::system_texts().is_a_directory);
   EXPECT_TRUE(fs::exists(bundle() / "verses.json"));
   EXPECT_FALSE(fs::exists(bundle() / "meta.json"));
   EXPECT_EQ(json_of(call(dispatcher, "list_offline_surahs")), Json::array());

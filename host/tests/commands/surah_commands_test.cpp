@@ -147,7 +147,7 @@ TEST_F(SurahStoreTest, DirectReadsReportABrokenBundleWithTheDescriptionAlone) {
   save_bundle(7, 1);
   fs::remove(bundle("7_1") / "audio_data.json");
   EXPECT_EQ(error_of(call(dispatcher, "get_offline_surah", ids(7, 1))),
-            "No such file or directory");
+            test::system_texts().no_such_file);
   test::write_text(bundle("7_1") / "verses.json", "[");
   EXPECT_EQ(error_of(call(dispatcher, "get_offline_surah", ids(7, 1))),
             "parse error at line 1, column 2: syntax error while parsing value - unexpected end of "
@@ -200,7 +200,7 @@ TEST_F(SurahStoreTest, AnUnreadableAudioFileCarriesItsPrefix) {
   fs::remove(bundle("7_1") / "audio.mp3");
   fs::create_directories(bundle("7_1") / "audio.mp3");
   EXPECT_EQ(error_of(call(dispatcher, "read_offline_audio", ids(7, 1))),
-            "Read audio failed: Is a directory");
+            "Read audio failed: " + test::system_texts().is_a_directory);
 }
 
 }  // namespace

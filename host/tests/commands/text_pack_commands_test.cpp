@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -66,7 +65,7 @@ TEST_F(TextPackTest, ReportsUnreadableAndInvalidFilesWithTheDescriptionAlone) {
             "stream did not contain valid UTF-8");
   fs::create_directories(pack() / "5.json");
   EXPECT_EQ(error_of(call(dispatcher, "get_offline_text_chapter", {{"chapterId", 5}})),
-            "Is a directory");
+            test::system_texts().is_a_directory);
 }
 
 TEST_F(TextPackTest, AFileNestedTooDeeplyIsRefusedInsteadOfOverflowingTheStack) {
@@ -112,11 +111,12 @@ TEST_F(TextPackTest, DeletingThePackEmptiesItAndSucceedsAgain) {
 
 TEST_F(TextPackTest, ListingAPackThatIsNotAFolderFailsWithTheDescription) {
   test::write_text(pack(), "not a folder");
-  EXPECT_EQ(error_of(call(dispatcher, "list_offline_text_chapters")), "Not a directory");
+  EXPECT_EQ(error_of(call(dispatcher, "list_offline_text_chapters")),
+            test::system_texts().not_a_directory);
 }
 
 TEST_F(TextPackTest, AFailedDeleteCarriesItsPrefix) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root deletes regardless of permissions";
+  if (!test::permissions_are_enforced()) GTEST_SKIP() << "folder permissions do not stop us";
   save(1, "[]");
   fs::permissions(pack(), fs::perms::owner_write, fs::perm_options::remove);
   EXPECT_EQ(error_of(call(dispatcher, "delete_offline_text_pack")),

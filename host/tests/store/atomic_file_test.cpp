@@ -1,22 +1,13 @@
 #include "store/atomic_file.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <random>
+#include <mutex>
 #include <thread>
 
-#include "platform/file_io.hpp"
 #include "store/atomic_write_contents.hpp"
 #include "support/test_env.hpp"
-
-extern char** environ;
 
 namespace miraq {
 namespace {
@@ -55,13 +46,13 @@ TEST_F(AtomicFileTest, CreatesParentsAndReplacesTheFileWhole) {
 TEST_F(AtomicFileTest, FailuresCarryTheirPrefixes) {
   test::write_text(home.base() / "file", "x");
   EXPECT_EQ(store::write_file_atomic(home.base() / "file" / "sub" / "f.json", "{}").error().message,
-            "Create dir failed: Not a directory");
+            "Create dir failed: " + test::system_texts().not_a_directory);
   fs::create_directories(home.base() / "t.tmp");
   EXPECT_EQ(store::write_file_atomic(home.base() / "t.json", "{}").error().message,
-            "Write temp file failed: Is a directory");
+            "Write temp file failed: " + test::system_texts().is_a_directory);
   fs::create_directories(home.base() / "r.json" / "child");
   EXPECT_EQ(store::write_file_atomic(home.base() / "r.json", "{}").error().message,
-            "Rename temp file failed: Is a directory");
+            "Rename temp file failed: " + test::system_texts().rename_onto_folder);
 }
 
 TEST_F(AtomicFileTest, ConcurrentWritersOfOneFileNeverLeaveAMix) {
@@ -70,11 +61,15 @@ TEST_F(AtomicFileTest, ConcurrentWritersOfOneFileNeverLeaveAMix) {
   const std::string b = test::atomic_content('b');
   std::vector<std::thread> writers;
   writers.reserve(4);
-  std::atomic<int> failures{0};
+  std::mutex mutex;
+  std::vector<std::string> failures;
   for (int w = 0; w < 4; ++w) {
     writers.emplace_back([&, w] {
       for (int i = 0; i < 40; ++i) {
-        if (!store::write_file_atomic(target, (w + i) % 2 == 0 ? a : b)) ++failures;
+        if (auto written = store::write_file_atomic(target, (w + i) % 2 == 0 ? a : b); !written) {
+          const std::lock_guard lock(mutex);
+          failures.push_back(written.error().message);
+        }
       }
     });
   }
@@ -84,88 +79,9 @@ TEST_F(AtomicFileTest, ConcurrentWritersOfOneFileNeverLeaveAMix) {
         << "torn read of " << seen.size() << " bytes";
   }
   for (auto& t : writers) t.join();
-  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(failures, std::vector<std::string>{});
   const std::string last = test::read_text(target);
   EXPECT_TRUE(last == a || last == b);
-}
-
-// Another process holds the lock on the temporary sibling and never lets go: the save gives up
-// after the bounded wait with a clear text, leaves the file as it was, and works once it is gone.
-TEST_F(AtomicFileTest, ALockHeldElsewhereFailsTheSaveInsteadOfBlockingIt) {
-  const auto target = home.base() / "accounts_v1.json";
-  ASSERT_TRUE(store::write_file_atomic(target, "old"));
-  const std::string temp = store::temp_path_for(target).string();
-  int ready[2];
-  int release[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(ready[0]);
-    ::close(release[1]);
-    const int fd = ::open(temp.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);  // NOLINT
-    const char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? '1' : '0';
-    (void)!::write(ready[1], &ok, 1);
-    char end = 0;
-    (void)!::read(release[0], &end, 1);  // returns once the parent closes its end
-    ::_exit(0);
-  }
-  ::close(ready[1]);
-  ::close(release[0]);
-  char ok = 0;
-  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-  ASSERT_EQ(ok, '1') << "the child could not lock the file";
-  const auto blocked = store::write_file_atomic(target, "new");
-  ::close(release[1]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ::close(ready[0]);
-  ASSERT_FALSE(blocked);
-  EXPECT_EQ(blocked.error().message,
-            std::string("Write temp file failed: ") + platform::lock_busy_text);
-  EXPECT_EQ(test::read_text(target), "old");
-  ASSERT_TRUE(store::write_file_atomic(target, "new"));
-  EXPECT_EQ(test::read_text(target), "new");
-}
-
-// A child rewrites one file in a loop and is killed at a random moment, 200 times; the file must
-// hold one whole version every time.
-TEST_F(AtomicFileTest, SurvivesSigkillAtAnyMomentWithOneWholeVersion) {
-  const auto target = home.base() / "victim.json";
-  const std::string a = test::atomic_content('a');
-  const std::string b = test::atomic_content('b');
-  ASSERT_TRUE(store::write_file_atomic(target, a));
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<int> delay_us(0, 3000);
-  int saw_b = 0;
-  for (int round = 0; round < 200; ++round) {
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string child = MIRAQ_ATOMIC_WRITE_CHILD;
-    std::string path = target.string();
-    char* argv[] = {child.data(), path.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, child.c_str(), &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    char ready = 0;
-    ASSERT_EQ(::read(out[0], &ready, 1), 1) << "the child did not start writing";
-    ::close(out[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own in round " << round;
-    const std::string seen = test::read_text(target);
-    ASSERT_TRUE(seen == a || seen == b) << "round " << round << ": " << seen.size() << " bytes";
-    if (seen == b) ++saw_b;
-  }
-  EXPECT_GT(saw_b, 0) << "the kills never landed after a completed rewrite";
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Rewrites one file forever, alternating two contents, for the crash-safety test to kill.
-#include <unistd.h>
-
+#include <cstdio>
 #include <string>
 
 #include "store/atomic_file.hpp"
@@ -15,7 +14,7 @@ int main(int argc, char** argv) {
     if (!miraq::store::write_file_atomic(argv[1], i % 2 == 0 ? b : a)) return 1;
     if (!announced) {
       // Tell the parent the loop runs, so its kill lands among writes rather than start-up.
-      announced = ::write(STDOUT_FILENO, "r", 1) == 1;
+      announced = std::fputc('r', stdout) != EOF && std::fflush(stdout) == 0;
     }
   }
 }

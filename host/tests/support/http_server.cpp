@@ -1,7 +1,14 @@
 #include "support/http_server.hpp"
 
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace miraq::test {
 
@@ -25,37 +32,52 @@ const TestCertificate& TestCertificate::get() {
   return made;
 }
 
-const std::string& AudioServer::audio_bytes() {
-  static const std::string bytes = [] {
-    std::string b = "ID3";
-    for (int i = 0; b.size() < 200'000; ++i) b.push_back(static_cast<char>((i * 131 + 7) % 256));
-    return b;
-  }();
-  return bytes;
+bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) <
+           std::tolower(static_cast<unsigned char>(y));
+  });
 }
 
-AudioServer::AudioServer(Scheme scheme) : scheme_(scheme) {
+struct AudioServer::Impl {
+  void routes();
+  void record(const httplib::Request& request);
+  // Waits until the server is torn down or reset, or `limit` passes; for routes that must hang.
+  void hang(std::chrono::milliseconds limit);
+
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  bool closing_ = false;
+  unsigned generation_ = 0;
+  int pair_arrivals_ = 0;
+  std::vector<SeenRequest> requests_;
+};
+
+AudioServer::AudioServer(Scheme scheme) : scheme_(scheme), impl_(std::make_unique<Impl>()) {
+  auto& server = impl_->server_;
   if (scheme == Scheme::https) {
     const auto& cert = TestCertificate::get();
-    server_ = std::make_unique<httplib::SSLServer>(cert.cert.c_str(), cert.key.c_str());
+    server = std::make_unique<httplib::SSLServer>(cert.cert.c_str(), cert.key.c_str());
   } else {
-    server_ = std::make_unique<httplib::Server>();
+    server = std::make_unique<httplib::Server>();
   }
-  routes();
-  port_ = server_->bind_to_any_port("127.0.0.1");
+  impl_->routes();
+  port_ = server->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("could not bind a test port");
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
-  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  impl_->thread_ = std::thread([this] { impl_->server_->listen_after_bind(); });
+  while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 AudioServer::~AudioServer() {
   {
-    const std::lock_guard lock(mutex_);
-    closing_ = true;
+    const std::lock_guard lock(impl_->mutex_);
+    impl_->closing_ = true;
   }
-  changed_.notify_all();
-  server_->stop();
-  thread_.join();
+  impl_->changed_.notify_all();
+  impl_->server_->stop();
+  impl_->thread_.join();
 }
 
 std::string AudioServer::url(const std::string& path) const {
@@ -64,21 +86,32 @@ std::string AudioServer::url(const std::string& path) const {
 }
 
 std::vector<SeenRequest> AudioServer::requests() const {
-  const std::lock_guard lock(mutex_);
-  return requests_;
+  const std::lock_guard lock(impl_->mutex_);
+  return impl_->requests_;
 }
 
-void AudioServer::record(const httplib::Request& request) {
-  const std::lock_guard lock(mutex_);
-  requests_.push_back({request.path, request.headers});
+void AudioServer::reset() {
+  {
+    const std::lock_guard lock(impl_->mutex_);
+    impl_->requests_.clear();
+    impl_->pair_arrivals_ = 0;
+    ++impl_->generation_;
+  }
+  impl_->changed_.notify_all();
 }
 
-void AudioServer::hang(std::chrono::milliseconds limit) {
+void AudioServer::Impl::record(const httplib::Request& request) {
+  const std::lock_guard lock(mutex_);
+  requests_.push_back({request.path, SeenHeaders(request.headers.begin(), request.headers.end())});
+}
+
+void AudioServer::Impl::hang(std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, limit, [this] { return closing_; });
+  const unsigned started = generation_;
+  changed_.wait_for(lock, limit, [this, started] { return closing_ || generation_ != started; });
 }
 
-void AudioServer::routes() {
+void AudioServer::Impl::routes() {
   auto& s = *server_;
   s.Get("/audio.mp3", [this](const httplib::Request& req, httplib::Response& res) {
     record(req);

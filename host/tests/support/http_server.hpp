@@ -1,14 +1,10 @@
 #pragma once
 
-#include <httplib.h>
-
-#include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <memory>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace miraq::test {
@@ -22,13 +18,21 @@ struct TestCertificate {
   static const TestCertificate& get();  // made once per test process
 };
 
+// Header names compare without case, as in HTTP.
+struct NoCaseLess {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
+using SeenHeaders = std::multimap<std::string, std::string, NoCaseLess>;
+
 // One recorded request.
 struct SeenRequest {
   std::string path;
-  httplib::Headers headers;
+  SeenHeaders headers;
 };
 
-// An HTTP or HTTPS server on 127.0.0.1 with the routes the download tests need.
+// An HTTP or HTTPS server on 127.0.0.1 with the routes the download tests need. On Linux it runs
+// in the test process; the Windows tests under Wine use the one a native helper process runs
+// (audio_test_server), reset for each test.
 class AudioServer {
  public:
   enum class Scheme { http, https };
@@ -43,24 +47,17 @@ class AudioServer {
   [[nodiscard]] std::string url(const std::string& path) const;
   [[nodiscard]] int port() const { return port_; }
   [[nodiscard]] std::vector<SeenRequest> requests() const;
+  // Forgets the requests seen and ends the hanging routes, as a new server would.
+  void reset();
   // The body the audio routes send.
   static const std::string& audio_bytes();
 
- private:
-  void routes();
-  void record(const httplib::Request& request);
-  // Waits until the server is torn down or `limit` passes; for routes that must hang.
-  void hang(std::chrono::milliseconds limit);
+  struct Impl;
 
+ private:
   Scheme scheme_;
-  std::unique_ptr<httplib::Server> server_;
-  std::thread thread_;
+  std::unique_ptr<Impl> impl_;
   int port_ = 0;
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  bool closing_ = false;
-  int pair_arrivals_ = 0;
-  std::vector<SeenRequest> requests_;
 };
 
 }  // namespace miraq::test

@@ -8,33 +8,11 @@
 #include <future>
 #include <sstream>
 
+#include "platform/file_io.hpp"
+
 namespace miraq::test {
 
 namespace fs = std::filesystem;
-
-DataHome::DataHome() {
-  std::string pattern = (fs::temp_directory_path() / "miraq-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  base_ = pattern;
-  if (const char* old = std::getenv("XDG_DATA_HOME")) previous_ = old;
-  ::setenv("XDG_DATA_HOME", base_.c_str(), 1);
-}
-
-DataHome::~DataHome() {
-  if (previous_) {
-    ::setenv("XDG_DATA_HOME", previous_->c_str(), 1);
-  } else {
-    ::unsetenv("XDG_DATA_HOME");
-  }
-  std::error_code ec;
-  // Tests may have made folders read-only to provoke failures.
-  fs::permissions(base_, fs::perms::owner_all, fs::perm_options::add, ec);
-  for (auto it = fs::recursive_directory_iterator(base_, ec); !ec && it != fs::end(it);
-       it.increment(ec)) {
-    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-  }
-  fs::remove_all(base_, ec);
-}
 
 bridge::Reply call(bridge::Dispatcher& dispatcher, std::string_view name, const Json& args) {
   auto promise = std::make_shared<std::promise<bridge::Reply>>();
@@ -65,18 +43,11 @@ void write_text(const fs::path& path, std::string_view text) {
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+// Through the app's own read call: on Windows it shares the file so that a writer can still replace
+// it meanwhile, as the app's readers do.
 std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-void clear_proxy_environment() {
-  for (const char* name :
-       {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-    ::unsetenv(name);
-  }
+  auto bytes = platform::read_file(path);
+  return bytes ? std::string(bytes->text()) : std::string();
 }
 
 std::string arabic_chapter_name(int chapter_id) {

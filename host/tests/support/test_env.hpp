@@ -9,7 +9,8 @@
 
 namespace miraq::test {
 
-// A fresh XDG_DATA_HOME for one test, removed afterwards; the previous value comes back.
+// A fresh per-user data folder for one test (XDG_DATA_HOME, or the roaming known folder on
+// Windows), removed afterwards; the previous setting comes back.
 class DataHome {
  public:
   DataHome();
@@ -23,7 +24,7 @@ class DataHome {
 
  private:
   std::filesystem::path base_;
-  std::optional<std::string> previous_;
+  std::optional<std::filesystem::path> previous_;
 };
 
 // Runs one command through the dispatcher and waits for its reply (downloads included).
@@ -40,6 +41,18 @@ std::string read_text(const std::filesystem::path& path);
 // An Arabic chapter name from the quran-json package, or a non-ASCII stand-in when the package is
 // not installed.
 std::string arabic_chapter_name(int chapter_id);
+
+// The system's words for the failures the tests provoke, as the error texts carry them.
+struct SystemTexts {
+  std::string is_a_directory;      // a folder opened as a file
+  std::string not_a_directory;     // a file where a folder is needed
+  std::string rename_onto_folder;  // a file moved over a folder that holds files
+  std::string no_such_file;        // a file that is not there
+};
+const SystemTexts& system_texts();
+
+// Whether folder permissions stop this process (not for root, not on Windows).
+bool permissions_are_enforced();
 
 // Unsets the proxy variables, so the loopback test servers are reached directly whatever the
 // machine's proxy settings.

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs the Windows build's tests under Wine, in a prefix of their own under build/win (made fresh
+# when missing; no display needed).
+#   tools/run-win-tests.sh [win_build_dir [linux_build_dir]]
+# The download tests reach the HTTP and HTTPS servers of a native helper (audio_test_server, from
+# the Linux build) on 127.0.0.1.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+win_dir="${1:-$here/build/win}"
+linux_dir="${2:-$here/build}"
+wine_bin=/usr/lib/wine/wine64
+export WINEPREFIX="$win_dir/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no prompts to install .NET or Gecko
+unset DISPLAY WAYLAND_DISPLAY
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "==> making a Wine prefix in $WINEPREFIX" >&2
+  rm -rf "$WINEPREFIX"
+  timeout 300 "$wine_bin" wineboot --init >/dev/null 2>&1
+fi
+
+ports_file="$(mktemp)"
+"$linux_dir/host/audio_test_server" >"$ports_file" &
+helper_pid=$!
+trap 'kill "$helper_pid" 2>/dev/null || true; rm -f "$ports_file"' EXIT
+for _ in $(seq 100); do [ -s "$ports_file" ] && break; sleep 0.1; done
+MIRAQ_TEST_AUDIO_SERVERS="$(head -n 1 "$ports_file")"
+export MIRAQ_TEST_AUDIO_SERVERS
+[ -n "$MIRAQ_TEST_AUDIO_SERVERS" ] || { echo "audio_test_server did not start" >&2; exit 1; }
+
+failed=0
+run() {
+  local name="$1"
+  shift
+  echo "==> $name" >&2
+  if ! timeout 300 "$@"; then
+    echo "==> $name failed" >&2
+    failed=1
+  fi
+}
+
+run "core tests under Wine" "$wine_bin" "$win_dir/host/miraq_core_tests.exe" --gtest_brief=1
+run "shell tests under Wine" "$wine_bin" "$win_dir/host/miraq_shell_tests.exe" --gtest_brief=1
+# Built only where the official IDL is beside the repository (../shared).
+if [ -f "$win_dir/host/miraq_webview2_abi_tests.exe" ]; then
+  run "WebView2 declarations against the IDL" "$wine_bin" \
+    "$win_dir/host/miraq_webview2_abi_tests.exe" --gtest_brief=1
+else
+  echo "==> WebView2 declarations against the IDL: skipped (no ../shared/fixtures/webview2)" >&2
+fi
+
+# Wine has no WebView2 runtime: the app must stop through its fatal path, with the reason, and
+# abort (exit status 3).
+echo "==> miraq.exe without the WebView2 runtime" >&2
+set +e
+message="$(timeout 120 "$wine_bin" "$win_dir/miraq.exe" 2>&1 >/dev/null)"
+status=$?
+set -e
+message="${message//$'\r'/}"  # the C runtime's text mode ends lines with CR LF
+expected="error while running Miraq: the WebView2 runtime is not installed"
+if [ "$status" -ne 3 ] || [ "$message" != "$expected" ]; then
+  echo "miraq.exe exited with $status and said: $message" >&2
+  echo "expected exit 3 and: $expected" >&2
+  failed=1
+fi
+
+# The prefix's server would otherwise linger for a few seconds after the last program.
+/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+exit "$failed"
