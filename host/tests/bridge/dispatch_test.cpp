@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "support/http_server.hpp"
 #include "support/every_command.hpp"
+#include "support/http_server.hpp"
 #include "support/test_env.hpp"
 
 namespace miraq {
