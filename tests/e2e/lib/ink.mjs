@@ -1,0 +1,77 @@
+// Where the ink of drawn text lies, read from screenshots: per text line, how dark each pixel row
+// is. Word gaps and small horizontal shifts do not change it, while letters dropped below their
+// marks move ink down and a lost word loses ink.
+import { PNG } from 'pngjs';
+
+export const decodePng = (buffer) => PNG.sync.read(buffer);
+
+/**
+ * The darkness (0 white to 1 black, summed over the row) of each pixel row of a box of `png`;
+ * darkness rather than a threshold, so the engines' different antialiasing weighs little.
+ */
+export function inkRows(png, { x, y, width, height }) {
+  const x0 = Math.max(0, Math.round(x));
+  const y0 = Math.max(0, Math.round(y));
+  const w = Math.min(png.width - x0, Math.round(width));
+  const h = Math.min(png.height - y0, Math.round(height));
+  const rows = new Array(h).fill(0);
+  for (let py = 0; py < h; py++) {
+    for (let px = 0; px < w; px++) {
+      const i = ((y0 + py) * png.width + (x0 + px)) * 4;
+      rows[py] += 1 - (0.299 * png.data[i] + 0.587 * png.data[i + 1] + 0.114 * png.data[i + 2]) / 255;
+    }
+  }
+  return rows;
+}
+
+const total = (rows) => rows.reduce((a, b) => a + b, 0);
+
+/** Share of a line's ink in the lower half of its box. */
+export function lowerShare(rows) {
+  const ink = total(rows);
+  return ink ? total(rows.slice(Math.floor(rows.length / 2))) / ink : 0;
+}
+
+/**
+ * How unlike two lines' vertical ink profiles are: half the L1 distance of the normalised rows
+ * (0 alike, 1 nowhere alike), at the best of a few pixels' shift, as the engines may round a
+ * baseline to different pixels.
+ */
+export function profileDistance(a, b, maxShift = 2) {
+  const na = a.map((v) => v / (total(a) || 1));
+  const nb = b.map((v) => v / (total(b) || 1));
+  let best = Infinity;
+  for (let s = -maxShift; s <= maxShift; s++) {
+    let d = 0;
+    for (let i = 0; i < Math.max(na.length, nb.length + Math.abs(s)); i++) d += Math.abs((na[i] ?? 0) - (nb[i - s] ?? 0));
+    best = Math.min(best, d / 2);
+  }
+  return best;
+}
+
+export const inkOf = total;
+
+/** The pixels of a box of `png`, as { width, height, data } (RGBA). */
+export function cropPng(png, { x, y, width, height }) {
+  const x0 = Math.max(0, Math.round(x));
+  const y0 = Math.max(0, Math.round(y));
+  const w = Math.min(png.width - x0, Math.round(width));
+  const h = Math.min(png.height - y0, Math.round(height));
+  const data = Buffer.alloc(w * h * 4);
+  for (let py = 0; py < h; py++) png.data.copy(data, py * w * 4, ((y0 + py) * png.width + x0) * 4, ((y0 + py) * png.width + x0 + w) * 4);
+  return { width: w, height: h, data };
+}
+
+/** Crops stacked top to bottom with a grey gap, encoded as PNG. */
+export function stackPng(crops, gap = 6) {
+  const width = Math.max(...crops.map((c) => c.width));
+  const height = crops.reduce((sum, c) => sum + c.height + gap, 0);
+  const out = new PNG({ width, height });
+  out.data.fill(180);
+  let top = 0;
+  for (const c of crops) {
+    for (let py = 0; py < c.height; py++) c.data.copy(out.data, ((top + py) * width) * 4, py * c.width * 4, (py + 1) * c.width * 4);
+    top += c.height + gap;
+  }
+  return PNG.sync.write(out);
+}
