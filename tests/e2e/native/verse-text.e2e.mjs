@@ -29,8 +29,9 @@ const SIZES = [1.4, 3.2];
 // ink is compared with the page's usual window-to-Chromium ratio.
 const LIMITS = { profile: 0.12, lowerShare: 0.06, inkRatio: [0.9, 1.1] };
 
-// Open: the window's engine places the marks of every font wrongly (see the note in the README's
-// known faults); these cases report their numbers but do not fail the run until it is fixed.
+// Open: the window's engine places glyphs that the fonts' positioning lookups move vertically
+// (vowel marks, cursively joined letters) unlike Chromium, in every font and size and even in one
+// plain text run; these cases report their numbers but do not fail the run until that is fixed.
 const WINDOW_FAULT = 'the window misplaces vertically positioned glyphs';
 
 /** Each verse's Arabic lines as boxes in page coordinates. */

@@ -4,7 +4,7 @@
 import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { e2eBuild, ensureE2eSite, fakeOriginsEnv, repo, startJourneyFake } from '../../lib/journeys.mjs';
+import { e2eBuild, ensureE2eSite, fakeOriginsEnv, publishScreenshot, repo, startJourneyFake } from '../../lib/journeys.mjs';
 import { acquireDisplay, assertRunnable, freshHome, startApp } from '../../lib/webdriver.mjs';
 
 export const e2eBinary = join(e2eBuild, 'host/miraq-app');
@@ -164,10 +164,12 @@ export class NativeUi {
     return this.click('nav[aria-label="Workspace navigation"] button', name);
   }
 
-  /** A picture once the window draws steadily, so it is not of an older frame. */
-  async shot(name) {
+  /** A picture once the window draws steadily, so it is not of an older frame; `readme` names the README picture it may refresh. */
+  async shot(name, { readme } = {}) {
     await this.app.waitForSteadyFrames().catch(() => {});
-    return this.app.screenshot(name);
+    const file = await this.app.screenshot(name);
+    if (readme) publishScreenshot(file, readme);
+    return file;
   }
 
   close() {
