@@ -75,3 +75,39 @@ export function stackPng(crops, gap = 6) {
   }
   return PNG.sync.write(out);
 }
+
+/**
+ * Every verse and line whose ink lies differently in two drawings of the same verses, as text
+ * with the numbers. `a` and `b` are [{ key, lines: [rows] }]. One engine may draw every stroke
+ * lighter, so ink is compared with the usual a-to-b ratio of all verses.
+ */
+export function inkDifferences(a, b, limits) {
+  const faults = [];
+  const verseInk = (v) => total(v.lines.flat());
+  const ratios = a.map((v, i) => verseInk(v) / verseInk(b[i])).sort((x, y) => x - y);
+  const usual = ratios[Math.floor(ratios.length / 2)];
+  const outside = (r) => r < limits.inkRatio[0] || r > limits.inkRatio[1];
+  for (const [i, va] of a.entries()) {
+    const vb = b[i];
+    if (va.lines.length !== vb.lines.length) {
+      faults.push(`${va.key}: ${va.lines.length} lines against ${vb.lines.length}`);
+      continue;
+    }
+    const ratio = verseInk(va) / verseInk(vb) / usual;
+    if (outside(ratio)) faults.push(`${va.key}: ink ratio ${ratio.toFixed(3)}`);
+    va.lines.forEach((rowsA, n) => {
+      const rowsB = vb.lines[n];
+      const lineRatio = total(rowsA) / total(rowsB) / usual;
+      const profile = profileDistance(rowsA, rowsB);
+      const lowerA = lowerShare(rowsA);
+      const lowerB = lowerShare(rowsB);
+      if (outside(lineRatio) || profile > limits.profile || Math.abs(lowerA - lowerB) > limits.lowerShare) {
+        faults.push(
+          `${va.key} line ${n + 1}: ink ratio ${lineRatio.toFixed(3)}, profile distance ${profile.toFixed(3)}, ` +
+            `lower half ${lowerA.toFixed(3)} vs ${lowerB.toFixed(3)}`,
+        );
+      }
+    });
+  }
+  return faults;
+}

@@ -8,7 +8,7 @@ import { cpSync, existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { hasChromium, launchChromium } from '../lib/chromium.mjs';
 import { buildHarnessPage } from '../lib/harness-page.mjs';
-import { cropPng, decodePng, inkOf, inkRows, lowerShare, profileDistance, stackPng } from '../lib/ink.mjs';
+import { cropPng, decodePng, inkDifferences, inkRows, stackPng } from '../lib/ink.mjs';
 import { startStaticServer } from '../lib/static-server.mjs';
 import { acquireDisplay, artifactsDir, assertRunnable, freshHome, noDisplayReason, repoRoot, startApp } from '../lib/webdriver.mjs';
 
@@ -25,8 +25,8 @@ const FONTS = ['amiri', 'scheherazade', 'naskh'];
 const SIZES = [1.4, 3.2];
 
 // How far a line's ink may lie from the other engine's: antialiasing and rounding stay well inside.
-// The window draws strokes lighter than Chromium, the same for every verse of a page, so a verse's
-// ink is compared with the page's usual window-to-Chromium ratio.
+// The window draws strokes lighter than Chromium, the same for every verse of a page, so ink is
+// compared with the page's usual window-to-Chromium ratio.
 const LIMITS = { profile: 0.12, lowerShare: 0.06, inkRatio: [0.9, 1.1] };
 
 // Open: the window's engine places glyphs that the fonts' positioning lookups move vertically
@@ -119,34 +119,6 @@ describe('verse text in the window and in Chromium', { skip }, () => {
     }
   }
 
-  /** Every line whose ink lies differently in the two engines, with the numbers. */
-  function differences(window, chromium) {
-    const faults = [];
-    const inkRatio = (i) => inkOf(window[i].lines.flatMap((l) => l.rows)) / inkOf(chromium[i].lines.flatMap((l) => l.rows));
-    const ratios = window.map((_, i) => inkRatio(i)).sort((a, b) => a - b);
-    const usual = ratios[Math.floor(ratios.length / 2)];
-    for (const [i, w] of window.entries()) {
-      const c = chromium[i];
-      assert.equal(w.key, c.key);
-      if (w.lines.length !== c.lines.length) {
-        faults.push(`${w.key}: ${w.lines.length} lines in the window, ${c.lines.length} in Chromium`);
-        continue;
-      }
-      const ratio = inkRatio(i) / usual;
-      if (ratio < LIMITS.inkRatio[0] || ratio > LIMITS.inkRatio[1]) faults.push(`${w.key}: ink ratio ${ratio.toFixed(3)}`);
-      w.lines.forEach(({ rows: rowsW }, n) => {
-        const rowsC = c.lines[n].rows;
-        const profile = profileDistance(rowsW, rowsC);
-        const lowerW = lowerShare(rowsW);
-        const lowerC = lowerShare(rowsC);
-        if (profile > LIMITS.profile || Math.abs(lowerW - lowerC) > LIMITS.lowerShare) {
-          faults.push(`${w.key} line ${n + 1}: profile distance ${profile.toFixed(3)}, lower half ${lowerW.toFixed(3)} vs ${lowerC.toFixed(3)}`);
-        }
-      });
-    }
-    return faults;
-  }
-
   async function compareEngines(font) {
     const faults = [];
     for (const size of SIZES) {
@@ -154,11 +126,12 @@ describe('verse text in the window and in Chromium', { skip }, () => {
       const window = await drawInWindow(pageUrl(site.url, font, size), name);
       const chromium = await drawInChromium(pageUrl(site.url, font, size), name);
       const rowsOnly = (verses) => verses.map((v) => ({ key: v.key, lines: v.lines.map((l) => l.rows) }));
-      writeFileSync(join(artifactsDir, `${name}.json`), JSON.stringify({ window: rowsOnly(window), chromium: rowsOnly(chromium) }));
+      const measured = { window: rowsOnly(window), chromium: rowsOnly(chromium) };
+      writeFileSync(join(artifactsDir, `${name}.json`), JSON.stringify(measured));
       // Each line as the window drew it, then as Chromium did, to look at side by side.
       const pairs = window.flatMap((v, i) => v.lines.flatMap((l, n) => [l.crop, chromium[i].lines[n]?.crop ?? l.crop]));
       writeFileSync(join(artifactsDir, `${name}-window-vs-chromium.png`), stackPng(pairs));
-      faults.push(...differences(window, chromium).map((f) => `${size} rem, ${f}`));
+      faults.push(...inkDifferences(measured.window, measured.chromium, LIMITS).map((f) => `${size} rem, ${f}`));
     }
     return faults;
   }
