@@ -5,7 +5,7 @@ import { describe, expect, it } from 'vitest';
 import { PNG } from 'pngjs';
 import { inkDifferences, inkRows } from '../e2e/lib/ink.mjs';
 
-const LIMITS = { profile: 0.12, lowerShare: 0.06, inkRatio: [0.9, 1.1] };
+const LIMITS = { profile: 0.12, lowerShare: 0.06, inkRatio: [0.88, 1.12] };
 const LINE = { width: 200, height: 60 };
 
 /** A white line box with dark blocks: words as { x, y, w, h } and a grey level. */
@@ -58,8 +58,14 @@ describe('ink comparison of two drawings of the same verses', () => {
     expect(faults.every((f) => f.startsWith('1:2'))).toBe(true);
   });
 
-  it('reports a verse that wraps to another number of lines', () => {
-    const other = [reference[0], { key: '1:2', lines: [drawLine(words(2)), drawLine(words(2))] }, reference[2]];
-    expect(inkDifferences(other, reference, LIMITS)).toEqual(['1:2: 2 lines against 1']);
+  it.each([
+    ['wraps to two more lines', [words(2), words(1), words(1)], true],
+    ['wraps to one more line with a word lost', [words(2), words(1)], true],
+    ['wraps to one more line with all its ink', [words(2), words(2)], false],
+  ])('judges a verse that %s by its line count and ink', (_, lines, fails) => {
+    const other = [reference[0], { key: '1:2', lines: lines.map((l) => drawLine(l)) }, reference[2]];
+    const faults = inkDifferences(other, reference, LIMITS);
+    expect(faults.length > 0).toBe(fails);
+    expect(faults.every((f) => f.startsWith('1:2: '))).toBe(true);
   });
 });

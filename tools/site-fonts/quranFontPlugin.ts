@@ -3,8 +3,11 @@
 // package, installed by ./miraq; Scheherazade New, Noto Naskh Arabic and Noto Nastaliq Urdu from
 // their npm font packages (Debian 12 has no Scheherazade New, and its Noto builds are older).
 // All are under the SIL Open Font Licence; they are copied at build time, never committed.
+// The page shapes verse text itself in the window, and HarfBuzz reads TrueType only: each WOFF2
+// font the verses use also ships decompressed, as the same font in a .ttf.
 import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
+import wawoff2 from 'wawoff2';
 import type { Plugin } from 'vite';
 
 const debianAmiri = '/usr/share/fonts/opentype/fonts-hosny-amiri';
@@ -22,6 +25,12 @@ export const bundledQuranFonts: Record<string, string> = {
   'fonts/NotoNastaliqUrdu-Bold.woff2': npmFont('noto-nastaliq-urdu', 'noto-nastaliq-urdu-arabic-700-normal.woff2'),
 };
 
+/** Shaping copies: served name → the WOFF2 asset they are decompressed from. */
+export const shapingFontCopies: Record<string, string> = {
+  'fonts/ScheherazadeNew-Regular.ttf': 'fonts/ScheherazadeNew-Regular.woff2',
+  'fonts/NotoNaskhArabic-Regular.ttf': 'fonts/NotoNaskhArabic-Regular.woff2',
+};
+
 function read(source: string): Buffer {
   if (!existsSync(source)) {
     throw new Error(`Quran font missing: ${source} (./miraq installs fonts-hosny-amiri and the npm packages)`);
@@ -31,21 +40,31 @@ function read(source: string): Buffer {
 
 const typeOf = (name: string) => (name.endsWith('.woff2') ? 'font/woff2' : 'font/ttf');
 
+async function fontFile(name: string): Promise<Buffer | null> {
+  const source = bundledQuranFonts[name];
+  if (source) return read(source);
+  const compressed = shapingFontCopies[name];
+  if (!compressed) return null;
+  return Buffer.from(await wawoff2.decompress(read(bundledQuranFonts[compressed])));
+}
+
 export function quranFonts(): Plugin {
   return {
     name: 'miraq-quran-fonts',
     configureServer(server) {
       server.middlewares.use((req, res, next) => {
         const name = (req.url ?? '').split('?')[0].replace(/^\//, '');
-        const source = bundledQuranFonts[name];
-        if (!source) return next();
-        res.setHeader('Content-Type', typeOf(name));
-        res.end(read(source));
+        fontFile(name).then((file) => {
+          if (!file) return next();
+          res.setHeader('Content-Type', typeOf(name));
+          res.end(file);
+        }, next);
       });
     },
-    generateBundle() {
-      for (const [fileName, source] of Object.entries(bundledQuranFonts)) {
-        this.emitFile({ type: 'asset', fileName, source: read(source) });
+    async generateBundle() {
+      for (const fileName of [...Object.keys(bundledQuranFonts), ...Object.keys(shapingFontCopies)]) {
+        const source = await fontFile(fileName);
+        if (source) this.emitFile({ type: 'asset', fileName, source });
       }
     },
   };

@@ -10,6 +10,7 @@ import { todayKey } from './dateKey';
 import { todayGoalPercent } from './progress';
 import type { AccountsDocument, Profile } from './types';
 import './AccountsView.css';
+import { ShapedLine } from '../reader/shaping/ShapedText';
 
 export interface AccountsViewProps {
   uiLanguage: UiLanguage;
@@ -209,7 +210,7 @@ export function AccountsView(props: AccountsViewProps) {
                 <button type="button" class="accounts-bookmark" onClick={() => props.onJumpToVerse(b.chapterId, b.verseNumber)}>
                   <bdi class="accounts-bookmark-title">{`${b.surahName} · ${b.verseKey}`}</bdi>
                   <span class="accounts-bookmark-snippet" dir="rtl" lang="ar">
-                    {b.arabicSnippet}
+                    <ShapedLine text={b.arabicSnippet} />
                   </span>
                 </button>
               </li>

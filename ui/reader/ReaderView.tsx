@@ -12,6 +12,7 @@ import { createPlayerNodes, type ReaderPlayer } from './playerNodes';
 import { PageStack, VerseStream } from './ReaderBody';
 import { ReaderHeader } from './ReaderHeader';
 import { bismillahText, verseCopyText } from './readerText';
+import { ShapedLine } from './shaping/ShapedText';
 import { usePageFonts, type PageFontSource } from './usePageFonts';
 import type { OpenFootnote, VerseRowActions } from './VerseRow';
 import './ReaderView.css';
@@ -167,7 +168,7 @@ export function ReaderView(props: ReaderViewProps) {
       />
       {!isMushaf && surah.bismillah_pre && (
         <p class="reader-bismillah" lang="ar" dir="rtl">
-          {bismillahText}
+          <ShapedLine text={bismillahText} />
         </p>
       )}
       {props.loading && <VerseSkeletons label={`Loading ${surah.name_simple}`} />}

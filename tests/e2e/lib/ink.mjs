@@ -51,6 +51,14 @@ export function profileDistance(a, b, maxShift = 2) {
 
 export const inkOf = total;
 
+/** The rows moved down by `s` pixels (up when negative), the box kept. */
+const shifted = (rows, s) => rows.map((_, i) => rows[i - s] ?? 0);
+
+/** How far the lower-half shares of two lines lie apart, at the best of one pixel's shift. */
+function lowerShareDistance(a, b) {
+  return Math.min(...[-1, 0, 1].map((s) => Math.abs(lowerShare(a) - lowerShare(shifted(b, s)))));
+}
+
 /** The pixels of a box of `png`, as { width, height, data } (RGBA). */
 export function cropPng(png, { x, y, width, height }) {
   const x0 = Math.max(0, Math.round(x));
@@ -89,11 +97,15 @@ export function inkDifferences(a, b, limits) {
   const outside = (r) => r < limits.inkRatio[0] || r > limits.inkRatio[1];
   for (const [i, va] of a.entries()) {
     const vb = b[i];
+    const ratio = verseInk(va) / verseInk(vb) / usual;
     if (va.lines.length !== vb.lines.length) {
-      faults.push(`${va.key}: ${va.lines.length} lines against ${vb.lines.length}`);
+      // The engines round advances differently, so a word at a line's end may wrap in one and
+      // not the other: one line more or less is compared by the verse's ink alone.
+      if (Math.abs(va.lines.length - vb.lines.length) > 1 || outside(ratio)) {
+        faults.push(`${va.key}: ${va.lines.length} lines against ${vb.lines.length}, ink ratio ${ratio.toFixed(3)}`);
+      }
       continue;
     }
-    const ratio = verseInk(va) / verseInk(vb) / usual;
     if (outside(ratio)) faults.push(`${va.key}: ink ratio ${ratio.toFixed(3)}`);
     va.lines.forEach((rowsA, n) => {
       const rowsB = vb.lines[n];
@@ -101,7 +113,7 @@ export function inkDifferences(a, b, limits) {
       const profile = profileDistance(rowsA, rowsB);
       const lowerA = lowerShare(rowsA);
       const lowerB = lowerShare(rowsB);
-      if (outside(lineRatio) || profile > limits.profile || Math.abs(lowerA - lowerB) > limits.lowerShare) {
+      if (outside(lineRatio) || profile > limits.profile || lowerShareDistance(rowsA, rowsB) > limits.lowerShare) {
         faults.push(
           `${va.key} line ${n + 1}: ink ratio ${lineRatio.toFixed(3)}, profile distance ${profile.toFixed(3)}, ` +
             `lower half ${lowerA.toFixed(3)} vs ${lowerB.toFixed(3)}`,

@@ -24,27 +24,46 @@ const VERSES = ['1:1', '1:2', '1:3', '1:4', '1:5', '1:6', '1:7', '2:5', '2:255',
 const FONTS = ['amiri', 'scheherazade', 'naskh'];
 const SIZES = [1.4, 3.2];
 
-// How far a line's ink may lie from the other engine's: antialiasing and rounding stay well inside.
-// The window draws strokes lighter than Chromium, the same for every verse of a page, so ink is
-// compared with the page's usual window-to-Chromium ratio.
-const LIMITS = { profile: 0.12, lowerShare: 0.06, inkRatio: [0.9, 1.1] };
+// How far a line's ink may lie from the other engine's. The window draws unhinted outlines and
+// Chromium hinted text, so strokes differ in weight (the same for a whole page: ink is compared
+// with the page's usual window-to-Chromium ratio), lines hold up to 10% more or less ink than
+// that, and a baseline may land a pixel apart (the lower-half share takes the best of a pixel's
+// shift). Misplaced marks move a line's profile by 0.14 to 0.44.
+const LIMITS = { profile: 0.12, lowerShare: 0.06, inkRatio: [0.88, 1.12] };
 
-// Open: the window's engine places glyphs that the fonts' positioning lookups move vertically
-// (vowel marks, cursively joined letters) unlike Chromium, in every font and size and even in one
-// plain text run; these cases report their numbers but do not fail the run until that is fixed.
-const WINDOW_FAULT = 'the window misplaces vertically positioned glyphs';
-
-/** Each verse's Arabic lines as boxes in page coordinates. */
+/**
+ * Each verse's Arabic lines as boxes in page coordinates, one line height tall and centred on the
+ * line's words: the engines space lines alike only to a pixel or two (a line holding a glyph of a
+ * fallback font grows a little), so a box per line follows each engine's own lines.
+ */
 const LINE_BOXES = `return [...document.querySelectorAll('.verse-row')].map((row) => {
   const p = row.querySelector('.verse-arabic');
   const r = p.getBoundingClientRect();
   const lineHeight = parseFloat(getComputedStyle(p).lineHeight);
-  const lines = Math.max(1, Math.round(r.height / lineHeight));
-  return { key: row.id.slice('verse-'.length), lines: Array.from({ length: lines }, (_, i) => ({
-    x: r.left + scrollX, y: r.top + scrollY + i * lineHeight, width: r.width, height: lineHeight })) };
+  const centresOf = (selector) => [...p.querySelectorAll(selector)]
+    .map((word) => word.getBoundingClientRect())
+    .filter((box) => box.height > 0)
+    .map((box) => (box.top + box.bottom) / 2)
+    .sort((a, b) => a - b);
+  const lines = [];
+  for (const c of centresOf('.reader-word')) {
+    const line = lines[lines.length - 1];
+    if (line && c - line.first < lineHeight / 2) line.sum += c, line.n += 1;
+    else lines.push({ first: c, sum: c, n: 1 });
+  }
+  // The smaller verse-number ornament only counts when it sits on a line of its own.
+  for (const c of centresOf('.verse-end')) {
+    if (!lines.some((l) => Math.abs(l.sum / l.n - c) < lineHeight / 2)) lines.push({ first: c, sum: c, n: 1 });
+  }
+  lines.sort((a, b) => a.first - b.first);
+  return { key: row.id.slice('verse-'.length), lines: lines.map((l) => ({
+    x: r.left + scrollX, y: l.sum / l.n - lineHeight / 2 + scrollY, width: r.width, height: lineHeight })) };
 });`;
 
-const pageUrl = (base, font, size) => `${base}/index.html?verses=${VERSES.join(',')}&font=${font}&size=${size}`;
+const UNSHAPED_ROWS = `return document.querySelectorAll('.verse-arabic:not([data-shaped])').length;`;
+
+const pageUrl = (base, font, size, drawing = '') =>
+  `${base}/index.html?verses=${VERSES.join(',')}&font=${font}&size=${size}${drawing ? `&drawing=${drawing}` : ''}`;
 
 describe('verse text in the window and in Chromium', { skip }, () => {
   let site;
@@ -78,9 +97,12 @@ describe('verse text in the window and in Chromium', { skip }, () => {
   const drawn = (png, box) => ({ rows: inkRows(png, box), crop: cropPng(png, box) });
 
   /** The line boxes and a lookup of the pixels under them, in the window. */
-  async function drawInWindow(url, name) {
+  async function drawInWindow(url, name, shaped) {
     await app.navigate(url);
     await app.waitFor(`document.documentElement.dataset.ready === 'true'`, { timeoutMs: 60_000 });
+    // The window draws the verses from the page's own shaping, never with its text drawing.
+    const plainRows = await app.execute(UNSHAPED_ROWS);
+    if (shaped) assert.equal(plainRows, 0, 'verse rows the window draws as plain text');
     const verses = await app.execute(LINE_BOXES);
     // The window photographs what is on screen: scroll line by line until every line was seen.
     const shots = [];
@@ -111,6 +133,8 @@ describe('verse text in the window and in Chromium', { skip }, () => {
       await page.goto(url);
       await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', null, { timeout: 60_000 });
       const verses = await page.evaluate(`(() => { ${LINE_BOXES} })()`);
+      // Chromium places the glyphs right: it keeps drawing the text itself.
+      assert.equal(await page.evaluate(`(() => { ${UNSHAPED_ROWS} })()`), verses.length, 'rows Chromium does not draw itself');
       const buffer = await page.screenshot({ fullPage: true, path: join(artifactsDir, `${name}-chromium.png`) });
       const png = decodePng(buffer);
       return verses.map((v) => ({ key: v.key, lines: v.lines.map((line) => drawn(png, line)) }));
@@ -119,12 +143,13 @@ describe('verse text in the window and in Chromium', { skip }, () => {
     }
   }
 
-  async function compareEngines(font) {
+  /** The lines where the window's ink lies unlike Chromium's; drawing=engine: the window's own text drawing. */
+  async function compareEngines(font, sizes = SIZES, drawing = '') {
     const faults = [];
-    for (const size of SIZES) {
-      const name = `verse-text-${font}-${size}`;
-      const window = await drawInWindow(pageUrl(site.url, font, size), name);
-      const chromium = await drawInChromium(pageUrl(site.url, font, size), name);
+    for (const size of sizes) {
+      const name = `verse-text-${font}-${size}${drawing ? `-${drawing}` : ''}`;
+      const window = await drawInWindow(pageUrl(site.url, font, size, drawing), name, !drawing);
+      const chromium = await drawInChromium(pageUrl(site.url, font, size, drawing), name);
       const rowsOnly = (verses) => verses.map((v) => ({ key: v.key, lines: v.lines.map((l) => l.rows) }));
       const measured = { window: rowsOnly(window), chromium: rowsOnly(chromium) };
       writeFileSync(join(artifactsDir, `${name}.json`), JSON.stringify(measured));
@@ -160,8 +185,14 @@ describe('verse text in the window and in Chromium', { skip }, () => {
     }
   });
 
+  it("tells the window's own text drawing from Chromium's: the marks it misplaces fail", async () => {
+    const faults = await compareEngines('amiri', SIZES, 'engine');
+    const failed = new Set(faults.map((f) => /^[\d.]+ rem, (\d+:\d+)/.exec(f)?.[1]));
+    for (const key of ['1:1', '20:5', '112:1', '112:2']) assert.ok(failed.has(key), `${key} passed:\n${faults.join('\n')}`);
+  });
+
   for (const font of FONTS) {
-    it(`draws the verses in ${font} alike at text sizes ${SIZES.join(' and ')} rem`, { todo: WINDOW_FAULT }, async () => {
+    it(`draws the verses in ${font} alike at text sizes ${SIZES.join(' and ')} rem`, async () => {
       const faults = await compareEngines(font);
       assert.deepEqual(faults, [], `the window draws ${font} unlike Chromium:\n${faults.join('\n')}`);
     });

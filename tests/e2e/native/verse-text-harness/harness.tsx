@@ -1,6 +1,7 @@
 // Test-only page: the reader's verse rows for a table of verses, drawn with one Arabic font and
 // text size, with everything but the Arabic hidden, so both engines can be photographed alike.
-// Query: verses=1:1,2:255,... font=amiri|scheherazade|naskh size=<rem> script=uthmani|indopak.
+// Query: verses=1:1,2:255,... font=amiri|scheherazade|naskh size=<rem> script=uthmani|indopak
+// drawing=engine.
 import { render } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import '../../../../ui/appearance/tokens.css';
@@ -13,6 +14,7 @@ import type { VerseRecord } from '../../../../ui/content/types';
 import { en } from '../../../../ui/i18n/strings';
 import { createPlayerNodes } from '../../../../ui/reader/playerNodes';
 import { VerseRow, type VerseRowActions } from '../../../../ui/reader/VerseRow';
+import { drawsShapedText, forceShapedText, shapeEveryRow } from '../../../../ui/reader/shaping/drawRule';
 import './harness.css';
 
 const params = new URLSearchParams(location.search);
@@ -24,6 +26,17 @@ const settings = {
 };
 const script = params.get('script') ?? 'uthmani';
 applyAppearance(settings, false);
+// Every row is photographed, so every row is drawn at once rather than as it scrolls in.
+shapeEveryRow(true);
+// drawing=engine leaves the text to the engine's own drawing, whatever the engine.
+if (params.get('drawing') === 'engine') forceShapedText(false);
+
+async function shapedRows(): Promise<void> {
+  if (!drawsShapedText()) return;
+  while (document.querySelector('.verse-arabic:not([data-shaped])')) {
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
 
 const nodes = createPlayerNodes({ registerVerseNode() {}, registerWordNode() {}, playWordClip() {} });
 const none = () => {};
@@ -56,6 +69,7 @@ function Table() {
       await document.fonts.ready;
       // Fonts load on first use: wait for every face the page asked for, then one frame.
       await Promise.all([...document.fonts].map((f) => (f.status === 'loading' ? f.loaded : null)));
+      await shapedRows();
       requestAnimationFrame(() => document.documentElement.setAttribute('data-ready', 'true'));
     });
   }, []);
