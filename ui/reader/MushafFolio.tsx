@@ -43,7 +43,7 @@ export const MushafFolio = memo(function MushafFolio(props: MushafFolioProps) {
     .join(' ');
   const lineStyle = props.isGlyph ? { fontFamily: `'qcf-p${page.pageNumber}', var(--font-quran)` } : undefined;
   return (
-    <section ref={sectionRef} class={classes} data-page={page.pageNumber} aria-label={`${strings.page} ${page.pageNumber}`}>
+    <section ref={sectionRef} class={classes} data-shaped={shaped ? 'true' : undefined} data-page={page.pageNumber} aria-label={`${strings.page} ${page.pageNumber}`}>
       <header class="folio-head">
         <span>
           {strings.juz} {page.juzNumber}

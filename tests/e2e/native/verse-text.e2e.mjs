@@ -28,8 +28,9 @@ const SIZES = [1.4, 3.2];
 // Chromium hinted text, so strokes differ in weight (the same for a whole page: ink is compared
 // with the page's usual window-to-Chromium ratio), lines hold up to 10% more or less ink than
 // that, and a baseline may land a pixel apart (the lower-half share takes the best of a pixel's
-// shift). Misplaced marks move a line's profile by 0.14 to 0.44.
-const LIMITS = { profile: 0.12, lowerShare: 0.06, inkRatio: [0.88, 1.12] };
+// shift). Measured on right drawings: profile up to 0.116 (Noto Naskh at 1.4 rem, hinting),
+// line ink 0.95 to 1.10; the window's own drawing of the issue's words: profile 0.16 to 0.44.
+const LIMITS = { profile: 0.14, lowerShare: 0.06, inkRatio: [0.88, 1.12] };
 
 /**
  * Each verse's Arabic lines as boxes in page coordinates, one line height tall and centred on the

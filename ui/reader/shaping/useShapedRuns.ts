@@ -7,8 +7,16 @@ import { wordShaper, type ShapedRun } from './glyphShaper';
 const waiting = new Map<Element, () => void>();
 let observer: IntersectionObserver | null = null;
 
+const MARGIN = 600;
+
+function nearView(element: Element): boolean {
+  const box = element.getBoundingClientRect();
+  return box.height > 0 && box.bottom > -MARGIN && box.top < window.innerHeight + MARGIN;
+}
+
 function whenInView(element: Element | null, callback: () => void): () => void {
-  if (!element || shapesEveryRow() || typeof IntersectionObserver === 'undefined') {
+  // A row mounted in view is shaped at once, without waiting for the observer's first report.
+  if (!element || shapesEveryRow() || typeof IntersectionObserver === 'undefined' || nearView(element)) {
     callback();
     return () => {};
   }
@@ -22,7 +30,7 @@ function whenInView(element: Element | null, callback: () => void): () => void {
         ready?.();
       }
     },
-    { rootMargin: '600px 0px' },
+    { rootMargin: `${MARGIN}px 0px` },
   );
   waiting.set(element, callback);
   observer.observe(element);

@@ -27,6 +27,8 @@ describe('journey 3: listening (native window)', { skip }, () => {
     await ui.click('[role="option"]', '10m timer');
     await ui.click('button', 'Soft Rain');
     await ui.waitFor(`document.querySelector('[aria-pressed="true"]') && [...document.querySelectorAll('button[aria-pressed="true"]')].some((b) => b.textContent === 'Soft Rain')`);
+    // The stage's verse is drawn from the page's own shaping before it is photographed.
+    await ui.waitFor(`document.querySelector('.stage-empty') || document.querySelector('.stage-arabic')?.dataset.shaped === 'true'`);
     await ui.shot('journey3-native-listening-stage', { readme: 'listening-stage' });
   });
 
@@ -45,6 +47,7 @@ describe('journey 3: listening (native window)', { skip }, () => {
       }).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['data-active-verse', 'data-active-word'] });`);
     await ui.click('button', 'Play surah');
     await ui.waitFor(`document.querySelector('[id="verse-1:3"]')?.getAttribute('data-active-verse') === 'true'`, { timeoutMs: 30_000 });
+    await ui.waitFor(`document.querySelector('[id="verse-1:3"] .verse-arabic')?.dataset.shaped === 'true'`);
     await ui.shot('journey3-native-reader-following', { readme: 'reader-study' });
     const marks = await ui.js('return window.__marks');
     const verses = [...new Set(marks.filter((m) => m[0] === 'verse').map((m) => m[1]))];

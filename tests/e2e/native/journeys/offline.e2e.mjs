@@ -79,7 +79,7 @@ describe('journey 4: offline (native window)', { skip }, () => {
 
       // Without the page fonts (never fetched online) the Mushaf Flow sets the built-in text.
       await ui.click('[aria-label="Reading mode"] button', 'Mushaf Flow');
-      await ui.waitFor(`document.querySelector('.mushaf-folio.is-text')`);
+      await ui.waitFor(`document.querySelector('.mushaf-folio.is-text[data-shaped="true"]')`);
       await ui.shot('journey4-native-mushaf-flow-offline', { readme: 'reader-mushaf' });
       await ui.click('[aria-label="Reading mode"] button', 'Study');
     } finally {
