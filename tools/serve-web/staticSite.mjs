@@ -16,6 +16,7 @@ const types = {
   '.ico': 'image/x-icon',
   '.woff2': 'font/woff2',
   '.ttf': 'font/ttf',
+  '.wasm': 'application/wasm',
   '.gz': 'application/gzip',
   '.mp3': 'audio/mpeg',
   '.txt': 'text/plain; charset=utf-8',

@@ -12,6 +12,7 @@ import { todayGoalPercent } from './progress';
 import type { AccountsDocument, Profile } from './types';
 import { fixedEnglish } from '../i18n/fixedEnglish';
 import './AccountsView.css';
+import { ShapedLine } from '../reader/shaping/ShapedText';
 
 export interface AccountsViewProps {
   uiLanguage: UiLanguage;
@@ -211,7 +212,7 @@ export function AccountsView(props: AccountsViewProps) {
                 <button type="button" class="accounts-bookmark" onClick={() => props.onJumpToVerse(b.chapterId, b.verseNumber)}>
                   <bdi class="accounts-bookmark-title">{`${b.surahName} · ${b.verseKey}`}</bdi>
                   <span class="accounts-bookmark-snippet" dir="rtl" lang="ar">
-                    {b.arabicSnippet}
+                    <ShapedLine text={b.arabicSnippet} />
                   </span>
                 </button>
               </li>

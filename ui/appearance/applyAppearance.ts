@@ -1,4 +1,5 @@
 import { directionFor } from '../i18n/direction';
+import { setShapingFont } from '../reader/shaping/drawRule';
 import { writeAppearanceMirror } from './appearanceMirror';
 import { quranFontStacks, type SettingsRecord } from './settings';
 
@@ -36,6 +37,7 @@ export function applyAppearance(settings: SettingsRecord, suppressTransitions: b
 
   const fontStack = quranFontStacks[settings.arabicFont] ?? quranFontStacks.amiri;
   root.style.setProperty('--font-quran', fontStack);
+  setShapingFont(settings.arabicFont in quranFontStacks ? settings.arabicFont : 'amiri');
   root.style.setProperty('--text-quran-size', `${settings.arabicFontSize}rem`);
   root.style.setProperty('--leading-quran', String(settings.arabicLineHeight));
   root.style.setProperty('--text-translation-size', `${settings.translationFontSize}rem`);

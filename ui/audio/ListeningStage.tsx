@@ -8,6 +8,8 @@ import type { UiLanguage } from '../i18n/strings';
 import { tableFor } from '../i18n/t';
 import type { AmbientPreset } from './AmbientSoundscape';
 import { wordTextForScript } from '../reader/readerText';
+import { ShapedLine, ShapedWord } from '../reader/shaping/ShapedText';
+import { useShapedRuns } from '../reader/shaping/useShapedRuns';
 import { ambientChoices, rememberedVerseKey, shownVerse, translationLine } from './listeningStageModel';
 import { reciterOptions, type ReciterChoice } from './playerBarModel';
 import type { PlaybackState } from './types';
@@ -61,6 +63,10 @@ export function ListeningStage(props: ListeningStageProps) {
   const heroKey = verse?.verse_key ?? `${surah?.id ?? 1}:1`;
   const playLabel = playback.isPlaying ? table.pause : table.playSurah;
   const translation = verse ? translationLine(verse) : null;
+  const stageWords = (verse?.words ?? []).filter((word) => word.char_type_name !== 'end');
+  const stageTexts = stageWords.map((word) => wordTextForScript(word, settings.arabicScript));
+  const arabicRef = useRef<HTMLParagraphElement>(null);
+  const runs = useShapedRuns(stageTexts, arabicRef);
 
   return (
     <section class="listening-stage" aria-label={table.navListen}>
@@ -100,10 +106,8 @@ export function ListeningStage(props: ListeningStageProps) {
 
         {verse ? (
           <div class="stage-focus" key={verse.verse_key} data-verse-key={verse.verse_key}>
-            <p class="stage-arabic" dir="rtl" lang="ar">
-              {verse.words
-                .filter((word) => word.char_type_name !== 'end')
-                .map((word) => {
+            <p ref={arabicRef} class="stage-arabic" dir="rtl" lang="ar" data-shaped={runs ? 'true' : undefined}>
+              {stageWords.map((word, i) => {
                   const wordKey = `${verse.verse_key}:${word.position}`;
                   const isActive = wordKey === playback.activeWordKey;
                   return (
@@ -114,7 +118,7 @@ export function ListeningStage(props: ListeningStageProps) {
                       data-active-word={isActive ? 'true' : undefined}
                       onClick={() => player.playWordClip(word.audio_url)}
                     >
-                      {wordTextForScript(word, settings.arabicScript)}{' '}
+                      <ShapedWord text={stageTexts[i]} run={runs?.[i]} />{' '}
                     </span>
                   );
                 })}
@@ -128,7 +132,7 @@ export function ListeningStage(props: ListeningStageProps) {
               <p class="stage-next" data-testid="next-verse">
                 <span class="stage-next-key">{next.verse_key}</span>
                 <span class="stage-next-text" dir="rtl" lang="ar">
-                  {next.text_uthmani}
+                  <ShapedLine text={next.text_uthmani} />
                 </span>
               </p>
             )}

@@ -6,6 +6,7 @@ import { t } from '../i18n/t';
 import { ChapterCell } from './ChapterCell';
 import type { ViewId } from './HomeView';
 import { HOME_BOOKMARK_LIMIT, chapterName, quickAccessList } from './homeModel';
+import { ShapedLine } from '../reader/shaping/ShapedText';
 
 export interface HomeShortcutsProps {
   uiLanguage: UiLanguage;
@@ -71,7 +72,7 @@ export function HomeShortcuts({ uiLanguage, surahs, bookmarks, onContinueReading
                       {b.surahName} · {b.verseKey}
                     </span>
                     <span class="home-bookmark-snippet" dir="rtl" lang="ar">
-                      {b.arabicSnippet}
+                      <ShapedLine text={b.arabicSnippet} />
                     </span>
                   </button>
                 </li>

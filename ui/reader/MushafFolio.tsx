@@ -1,5 +1,6 @@
 import { memo } from 'preact/compat';
 import { handleWordKeys } from './wordKeys';
+import { useRef } from 'preact/hooks';
 import type { ChapterRecord } from '../content/types';
 import type { StringTable } from '../i18n/strings';
 import type { MushafPage, MushafToken } from './mushafPages';
@@ -11,6 +12,9 @@ import {
   verseNumberOrnament,
   wordTextForScript,
 } from './readerText';
+import type { ShapedRun } from './shaping/glyphShaper';
+import { ShapedLine, ShapedWord } from './shaping/ShapedText';
+import { useShapedRuns } from './shaping/useShapedRuns';
 
 export interface MushafFolioProps {
   page: MushafPage;
@@ -28,12 +32,19 @@ export interface MushafFolioProps {
 
 export const MushafFolio = memo(function MushafFolio(props: MushafFolioProps) {
   const { page, surah, strings } = props;
+  // Text mode draws its words from the page's own shaping where the engine needs it; the
+  // per-page Mushaf fonts are drawn by the engine.
+  const sectionRef = useRef<HTMLElement>(null);
+  const tokens = page.lines.flatMap((line) => line.tokens);
+  const texts = props.isGlyph ? [] : tokens.map((token) => tokenText(token, props.script));
+  const shaped = useShapedRuns(texts, sectionRef);
+  const runs = new Map(shaped ? tokens.map((token, i) => [token, shaped[i]]) : []);
   const classes = ['mushaf-folio', props.isGlyph ? 'is-glyph' : 'is-text', props.isDeferred ? 'reader-deferred' : '']
     .filter(Boolean)
     .join(' ');
   const lineStyle = props.isGlyph ? { fontFamily: `'qcf-p${page.pageNumber}', var(--font-quran)` } : undefined;
   return (
-    <section class={classes} data-page={page.pageNumber} aria-label={`${strings.page} ${page.pageNumber}`}>
+    <section ref={sectionRef} class={classes} data-shaped={shaped ? 'true' : undefined} data-page={page.pageNumber} aria-label={`${strings.page} ${page.pageNumber}`}>
       <header class="folio-head">
         <span>
           {strings.juz} {page.juzNumber}
@@ -48,7 +59,11 @@ export const MushafFolio = memo(function MushafFolio(props: MushafFolioProps) {
             {surahCartouchePrefix}
             {surah.name_arabic}
           </div>
-          {surah.bismillah_pre && <div class="folio-bismillah">{bismillahText}</div>}
+          {surah.bismillah_pre && (
+            <div class="folio-bismillah">
+              <ShapedLine text={bismillahText} />
+            </div>
+          )}
         </div>
       )}
       {/* One tab stop per page: it scrolls sideways when glyph lines are wider than the folio,
@@ -69,7 +84,7 @@ export const MushafFolio = memo(function MushafFolio(props: MushafFolioProps) {
         {page.lines.map((line) => (
           <div key={line.lineNumber} class="folio-line" data-line={line.lineNumber} style={lineStyle}>
             {line.tokens.map((token) => (
-              <Token key={token.word.id} token={token} {...props} />
+              <Token key={token.word.id} token={token} run={runs.get(token)} {...props} />
             ))}
           </div>
         ))}
@@ -79,14 +94,28 @@ export const MushafFolio = memo(function MushafFolio(props: MushafFolioProps) {
   );
 });
 
-function Token({ token, isGlyph, script, activeVerseKey, nodes, onPlayFromVerse }: MushafFolioProps & { token: MushafToken }) {
+function tokenText(token: MushafToken, script: string): string {
+  return isEndMarker(token.word) ? verseNumberOrnament(token.verseNumber) : wordTextForScript(token.word, script);
+}
+
+function Token({
+  token,
+  run,
+  isGlyph,
+  script,
+  activeVerseKey,
+  nodes,
+  onPlayFromVerse,
+}: MushafFolioProps & { token: MushafToken; run: ShapedRun | undefined }) {
   const { word, verseKey } = token;
   const glyph = isGlyph && word.code_v2 ? word.code_v2 : null;
   if (isEndMarker(word)) {
     return glyph ? (
       <span class="mushaf-end is-glyph">{glyph}</span>
     ) : (
-      <span class="mushaf-end">{verseNumberOrnament(token.verseNumber)} </span>
+      <span class="mushaf-end">
+        <ShapedWord text={tokenText(token, script)} run={run} />{' '}
+      </span>
     );
   }
   return (
@@ -99,7 +128,11 @@ function Token({ token, isGlyph, script, activeVerseKey, nodes, onPlayFromVerse 
       ref={nodes.wordRef(`${verseKey}:${word.position}`, 'mushaf')}
       onClick={() => onPlayFromVerse(verseKey)}
     >
-      {glyph ?? `${wordTextForScript(word, script)} `}
+      {glyph ?? (
+        <>
+          <ShapedWord text={tokenText(token, script)} run={run} />{' '}
+        </>
+      )}
     </span>
   );
 }

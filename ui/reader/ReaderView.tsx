@@ -13,6 +13,7 @@ import { accessStringsFor } from '../i18n/accessStrings';
 import { PageStack, VerseStream } from './ReaderBody';
 import { ReaderHeader } from './ReaderHeader';
 import { bismillahText, verseCopyText } from './readerText';
+import { ShapedLine } from './shaping/ShapedText';
 import { usePageFonts, type PageFontSource } from './usePageFonts';
 import type { OpenFootnote, VerseRowActions } from './VerseRow';
 import { fixedEnglish } from '../i18n/fixedEnglish';
@@ -169,7 +170,7 @@ export function ReaderView(props: ReaderViewProps) {
       />
       {!isMushaf && surah.bismillah_pre && (
         <p class="reader-bismillah" lang="ar" dir="rtl">
-          {bismillahText}
+          <ShapedLine text={bismillahText} />
         </p>
       )}
       {props.loading && <VerseSkeletons label={fixedEnglish.loadingSurah(surah.name_simple)} />}

@@ -1,10 +1,13 @@
 import { memo } from 'preact/compat';
+import { useRef } from 'preact/hooks';
 import type { TranslationSegment, VerseRecord, WordRecord } from '../content/types';
 import { Icon, type IconName } from '../controls/Icon';
 import type { StringTable } from '../i18n/strings';
 import type { PlayerNodes } from './playerNodes';
 import { isEndMarker, verseNumberOrnament, wordTextForScript, wordTooltip } from './readerText';
 import { handleWordKeys } from './wordKeys';
+import { ShapedWord } from './shaping/ShapedText';
+import { useShapedRuns } from './shaping/useShapedRuns';
 
 export interface OpenFootnote {
   verseKey: string;
@@ -84,6 +87,11 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
   const key = verse.verse_key;
   const words = verse.words ?? [];
   const translations = props.showTranslations ? (verse.translations ?? []) : [];
+  const texts = words.map((word) =>
+    isEndMarker(word) ? verseNumberOrnament(verse.verse_number) : wordTextForScript(word, script),
+  );
+  const arabicRef = useRef<HTMLParagraphElement>(null);
+  const runs = useShapedRuns(texts, arabicRef);
   return (
     <article
       id={`verse-${key}`}
@@ -130,9 +138,11 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
       </div>
 
       <p
+        ref={arabicRef}
         class="verse-arabic"
         dir="rtl"
         lang="ar"
+        data-shaped={runs ? 'true' : undefined}
         onClick={(event) => playClipOf(event, nodes)}
         // Without the strip, the line itself carries the word clips to the keyboard.
         {...(props.showWordByWord || !words.some((w) => w.audio_url)
@@ -146,10 +156,10 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
                 handleWordKeys(event, '[data-clip]', (word) => nodes.playWordClip(word.getAttribute('data-clip'))),
             })}
       >
-        {words.map((word) =>
+        {words.map((word, i) =>
           isEndMarker(word) ? (
             <span key={word.id} class="verse-end">
-              {verseNumberOrnament(verse.verse_number)}
+              <ShapedWord text={texts[i]} run={runs?.[i]} />
             </span>
           ) : (
             <span
@@ -160,7 +170,7 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
               ref={props.showWordByWord ? undefined : nodes.wordRef(wordKeyOf(verse, word), 'line')}
               data-clip={word.audio_url || undefined}
             >
-              {wordTextForScript(word, script)}{' '}
+              <ShapedWord text={texts[i]} run={runs?.[i]} />{' '}
             </span>
           ),
         )}
@@ -174,9 +184,8 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
           dir="rtl"
           onClick={(event) => playClipOf(event, nodes)}
         >
-          {words
-            .filter((word) => !isEndMarker(word))
-            .map((word) => (
+          {words.map((word, i) =>
+            isEndMarker(word) ? null : (
               <button
                 key={word.id}
                 type="button"
@@ -185,7 +194,7 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
                 data-clip={word.audio_url || undefined}
               >
                 <span class="wbw-arabic" lang="ar">
-                  {wordTextForScript(word, script)}
+                  <ShapedWord text={texts[i]} run={runs?.[i]} />
                 </span>
                 {props.showTransliteration && word.transliteration?.text && (
                   <span class="wbw-transliteration" dir="ltr">
@@ -198,7 +207,8 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
                   </span>
                 )}
               </button>
-            ))}
+            ),
+          )}
         </div>
       )}
 

@@ -11,6 +11,7 @@ import { directJumpTarget, matchChapters, parseVerseKey } from './searchQuery';
 import { useVerseSearch } from './useVerseSearch';
 import { fixedEnglish } from '../i18n/fixedEnglish';
 import './SearchDialog.css';
+import { ShapedLine } from '../reader/shaping/ShapedText';
 
 /**
  * Props of the search and jump dialog. The shell mounts it once for its whole
@@ -132,7 +133,7 @@ function VerseResultRow({
       <button type="button" class="search-row search-verse" disabled={!key} onClick={() => key && onChoose(key.chapterId, key.verseNumber)}>
         <span class="search-verse-key">{result.verse_key}</span>
         <span class="search-verse-text" dir="rtl" lang="ar">
-          {htmlToText(result.text)}
+          <ShapedLine text={htmlToText(result.text)} />
         </span>
         {translation && <span class="search-verse-translation" dir="auto">{htmlToText(translation)}</span>}
       </button>

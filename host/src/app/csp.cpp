@@ -102,6 +102,9 @@ Result<std::string> content_security_policy(const Origins& o) {
   // the bridge there, every command would be refused.
   std::string p;
   p += "default-src 'self' " + bridge + ";";
+  // The verse text is shaped by a WebAssembly module in the window; compiling it needs this
+  // source and nothing broader (eval stays refused).
+  p += " script-src 'self' 'wasm-unsafe-eval';";
   p += " img-src 'self' data: blob:;";
   p += " connect-src 'self' " + bridge + " " + api + " " + audio_cdn + " " + content_cdn + " " +
        fonts + " " + css_host + " " + font_host + ";";
@@ -111,6 +114,17 @@ Result<std::string> content_security_policy(const Origins& o) {
   return p;
 }
 
+namespace {
+
+// Where the directive `name` starts in `policy`, or npos.
+std::size_t find_directive(std::string_view policy, std::string_view name) {
+  if (policy.starts_with(name)) return 0;
+  const std::size_t at = policy.find("; " + std::string(name));
+  return at == std::string_view::npos ? at : at + 2;
+}
+
+}  // namespace
+
 std::string complete_policy(std::string_view policy, std::span<const std::string_view> hashes) {
   if (hashes.empty()) return std::string(policy);
   std::string joined;
@@ -119,9 +133,11 @@ std::string complete_policy(std::string_view policy, std::span<const std::string
     joined += h;
   }
   std::string out(policy);
-  const std::size_t directive = out.starts_with("default-src") ? 0 : out.find("; default-src");
+  // Scripts are judged by script-src when there is one, by default-src otherwise.
+  std::size_t directive = find_directive(out, "script-src ");
+  if (directive == std::string::npos) directive = find_directive(out, "default-src ");
   if (directive == std::string::npos) return out + " script-src 'self'" + joined + ";";
-  const std::size_t end = out.find(';', directive == 0 ? 0 : directive + 1);
+  const std::size_t end = out.find(';', directive);
   out.insert(end == std::string::npos ? out.size() : end, joined);
   return out;
 }

@@ -25,12 +25,12 @@ Origins build_origins();
 // "scheme://host[:port]" of an absolute http(s) URL; an error for anything else.
 Result<std::string> source_of(std::string_view url);
 
-// The main window's policy: every directive ends with ";", and there is no script-src, so
-// scripts fall under default-src. Fails when an origin setting is not a usable URL or host.
+// The main window's policy: every directive ends with ";"; script-src allows compiling
+// WebAssembly. Fails when an origin setting is not a usable URL or host.
 Result<std::string> content_security_policy(const Origins& origins);
 
-// The policy with the page's inline-script hashes added to default-src, where the page's
-// scripts are judged.
+// The policy with the page's inline-script hashes added to script-src, or to default-src
+// when there is no script-src: where the page's scripts are judged.
 std::string complete_policy(std::string_view policy, std::span<const std::string_view> hashes);
 
 }  // namespace miraq::app

@@ -17,6 +17,7 @@ TEST(ContentSecurityPolicy, ListsEveryDirectiveInOrderEachEndingWithSemicolon) {
   ASSERT_TRUE(policy) << policy.error().message;
   EXPECT_EQ(*policy,
             "default-src 'self' ipc: ipc://localhost; "
+            "script-src 'self' 'wasm-unsafe-eval'; "
             "img-src 'self' data: blob:; "
             "connect-src 'self' ipc: ipc://localhost https://api.quran.com "
             "https://*.quranicaudio.com https://*.quran.com https://verses.quran.com "
@@ -102,7 +103,7 @@ TEST(SourceOf, TakesSchemeHostAndPortOfHttpUrls) {
   }
 }
 
-TEST(CompletePolicy, AddsThePageHashesToDefaultSrc) {
+TEST(CompletePolicy, AddsThePageHashesWhereScriptsAreJudged) {
   const std::array<std::string_view, 2> hashes{"'sha256-a'", "'sha256-b'"};
   EXPECT_EQ(complete_policy("default-src 'self' ipc:; img-src 'self';", hashes),
             "default-src 'self' ipc: 'sha256-a' 'sha256-b'; img-src 'self';");
@@ -110,6 +111,8 @@ TEST(CompletePolicy, AddsThePageHashesToDefaultSrc) {
             "img-src 'self'; default-src 'self' 'sha256-a' 'sha256-b';");
   EXPECT_EQ(complete_policy("img-src 'self';", hashes),
             "img-src 'self'; script-src 'self' 'sha256-a' 'sha256-b';");
+  EXPECT_EQ(complete_policy("default-src 'self'; script-src 'self' 'wasm-unsafe-eval';", hashes),
+            "default-src 'self'; script-src 'self' 'wasm-unsafe-eval' 'sha256-a' 'sha256-b';");
   EXPECT_EQ(complete_policy("default-src 'self';", {}), "default-src 'self';");
 }
 

@@ -107,6 +107,15 @@ describe('security of the real window', { skip: display ? false : noDisplayReaso
     assert.deepEqual(seen, [], 'the unlisted server was never asked');
   });
 
+  it('compiles WebAssembly for the verse shaping, and still refuses eval and new Function', async () => {
+    const r = await app.evaluate(`async () => {
+      const refused = (run) => { try { run(); return 'ran'; } catch (e) { return e.name; } };
+      const wasm = await WebAssembly.compile(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0])).then(() => 'compiled', (e) => e.name);
+      return { wasm, eval: refused(() => eval('1')), fn: refused(() => new Function('return 1')) };
+    }`);
+    assert.deepEqual(r, { ok: true, value: { wasm: 'compiled', eval: 'EvalError', fn: 'EvalError' } });
+  });
+
   it('answers no bridge request without the run key, even from the app page', async () => {
     const r = await app.evaluate(`async () => {
       const ask = (init) => fetch('ipc://localhost/save_app_json', init).then((res) => res.status, (e) => 'error ' + e);

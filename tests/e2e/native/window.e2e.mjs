@@ -91,8 +91,11 @@ describe('main window', { skip: display ? false : noDisplayReason }, () => {
     assert.equal(r.ok, true, r.error);
     assert.equal(r.value.type, 'text/html; charset=utf-8');
     assert.ok(r.value.hashes.length >= 1, "the entry page has its boot script");
-    const defaultSrc = r.value.policy.split(';')[0].split(' ');
-    for (const h of r.value.hashes) assert.ok(defaultSrc.includes(h), `${h} missing from ${r.value.policy}`);
+    // Scripts are judged by script-src, which allows nothing else inline and no eval.
+    const scriptSrc = r.value.policy.split(';').map((d) => d.trim().split(' ')).find((d) => d[0] === 'script-src');
+    assert.deepEqual(scriptSrc?.slice(0, 3), ['script-src', "'self'", "'wasm-unsafe-eval'"], r.value.policy);
+    for (const h of r.value.hashes) assert.ok(scriptSrc.includes(h), `${h} missing from ${r.value.policy}`);
+    assert.equal(scriptSrc.length, 3 + r.value.hashes.length, r.value.policy);
   });
 
   it('refuses an inline script that is not in the hash list, and eval', async () => {

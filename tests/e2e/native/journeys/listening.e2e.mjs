@@ -27,7 +27,9 @@ describe('journey 3: listening (native window)', { skip }, () => {
     await ui.click('[role="option"]', '10m timer');
     await ui.click('button', 'Soft Rain');
     await ui.waitFor(`document.querySelector('[aria-pressed="true"]') && [...document.querySelectorAll('button[aria-pressed="true"]')].some((b) => b.textContent === 'Soft Rain')`);
-    await ui.shot('journey3-native-listening-stage');
+    // The stage's verse is drawn from the page's own shaping before it is photographed.
+    await ui.waitFor(`document.querySelector('.stage-empty') || document.querySelector('.stage-arabic')?.dataset.shaped === 'true'`);
+    await ui.shot('journey3-native-listening-stage', { readme: 'listening-stage' });
   });
 
   it('plays chapter 1 from the reader, following verse and word, each verse twice', async () => {
@@ -45,7 +47,8 @@ describe('journey 3: listening (native window)', { skip }, () => {
       }).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['data-active-verse', 'data-active-word'] });`);
     await ui.click('button', 'Play surah');
     await ui.waitFor(`document.querySelector('[id="verse-1:3"]')?.getAttribute('data-active-verse') === 'true'`, { timeoutMs: 30_000 });
-    await ui.shot('journey3-native-reader-following');
+    await ui.waitFor(`document.querySelector('[id="verse-1:3"] .verse-arabic')?.dataset.shaped === 'true'`);
+    await ui.shot('journey3-native-reader-following', { readme: 'reader-study' });
     const marks = await ui.js('return window.__marks');
     const verses = [...new Set(marks.filter((m) => m[0] === 'verse').map((m) => m[1]))];
     assert.deepEqual(verses.slice(0, 3), ['verse-1:1', 'verse-1:2', 'verse-1:3']);

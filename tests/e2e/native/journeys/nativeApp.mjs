@@ -3,7 +3,7 @@
 // through WebKitWebDriver under Xvfb, with small helpers for what a user does.
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { ensureE2eApp, startJourneyFake } from '../../lib/journeys.mjs';
+import { ensureE2eApp, publishScreenshot, startJourneyFake } from '../../lib/journeys.mjs';
 import { acquireDisplay, assertRunnable, freshHome, startApp } from '../../lib/webdriver.mjs';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
@@ -152,10 +152,12 @@ export class NativeUi {
     return this.click('nav[aria-label="Workspace navigation"] button', name);
   }
 
-  /** A picture once the window draws steadily, so it is not of an older frame. */
-  async shot(name) {
+  /** A picture once the window draws steadily, so it is not of an older frame; `readme` names the README picture it may refresh. */
+  async shot(name, { readme } = {}) {
     await this.app.waitForSteadyFrames().catch(() => {});
-    return this.app.screenshot(name);
+    const file = await this.app.screenshot(name);
+    if (readme) publishScreenshot(file, readme);
+    return file;
   }
 
   close() {

@@ -76,6 +76,12 @@ describe('journey 4: offline (native window)', { skip }, () => {
       await ui.waitFor(`document.body.textContent.includes('Tafsir could not be loaded while offline.')`, { timeoutMs: 60_000 });
       await ui.shot('journey4-native-tafsir-offline');
       await ui.keys(Keys.Escape);
+
+      // Without the page fonts (never fetched online) the Mushaf Flow sets the built-in text.
+      await ui.click('[aria-label="Reading mode"] button', 'Mushaf Flow');
+      await ui.waitFor(`document.querySelector('.mushaf-folio.is-text[data-shaped="true"]')`);
+      await ui.shot('journey4-native-mushaf-flow-offline', { readme: 'reader-mushaf' });
+      await ui.click('[aria-label="Reading mode"] button', 'Study');
     } finally {
       j.fake.clearFaults();
     }

@@ -25,6 +25,8 @@ describe('journey 2: reading 2:255 (native window)', { skip }, () => {
     await ui.click('button', 'Jump to Al-Baqarah 2:255');
     await ui.waitFor(`document.querySelector('h1')?.textContent === '2. Al-Baqarah' && document.querySelector('${V}')`);
     await ui.waitFor('window.scrollY > 10000');
+    // The window draws the verse from the page's own shaping, under the app's real page policy.
+    await ui.waitFor(`document.querySelector('${V} .verse-arabic')?.dataset.shaped === 'true'`);
   });
 
   it('shows word-by-word meanings and a translation footnote', async () => {
@@ -37,6 +39,8 @@ describe('journey 2: reading 2:255 (native window)', { skip }, () => {
     await ui.waitFor(`document.querySelector('${V} .wbw-strip')?.children.length > 40`);
     j.fake.clearRequests();
     await ui.js(`document.querySelector('${V}').scrollIntoView({ block: 'center' })`);
+    // Rows are shaped as they come into view, the strip's words with them.
+    await ui.waitFor(`document.querySelectorAll('${V} .wbw-arabic svg.shaped-glyphs').length > 40`);
     await ui.click(`${V} button`, 'Translation note 1');
     await ui.waitFor(`document.querySelector('${V} .footnote-text')?.textContent.trim().length > 0`);
     assert.ok(j.fake.requests.some((r) => r.path.startsWith('/api/v4/foot_notes/')));

@@ -54,7 +54,7 @@ describe('journey 3: listening (web page)', { skip }, () => {
       const doc = JSON.parse(window.localStorage.getItem('miraq:accounts_v1'));
       return doc.profiles.find((p) => p.id === doc.activeProfileId).settings.ambientSound === 'rain';
     });
-    await shot(page, 'journey3-listening-stage', { readme: 'listening-stage' });
+    await shot(page, 'journey3-listening-stage');
   });
 
   it('plays chapter 1 from the reader, following verse and word, each verse twice', async () => {
@@ -63,7 +63,7 @@ describe('journey 3: listening (web page)', { skip }, () => {
     await recordMarks(page);
     await page.getByRole('button', { name: 'Play surah' }).click();
     await page.locator('[id="verse-1:3"][data-active-verse="true"]').waitFor({ timeout: 20_000 });
-    await shot(page, 'journey3-reader-following', { readme: 'reader-study' });
+    await shot(page, 'journey3-reader-following');
     const marks = await page.evaluate(() => window.__marks);
     const verses = marks.filter((m) => m[0] === 'verse').map((m) => m[1]);
     assert.deepEqual([...new Set(verses)].slice(0, 3), ['verse-1:1', 'verse-1:2', 'verse-1:3']);

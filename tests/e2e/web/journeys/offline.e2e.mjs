@@ -88,7 +88,7 @@ describe('journey 4: offline (web page)', { skip }, () => {
     const modes = page.getByRole('group', { name: 'Reading mode' });
     await modes.getByRole('button', { name: 'Mushaf Flow' }).click();
     await page.locator('.mushaf-folio.is-text').first().waitFor();
-    await shot(page, 'journey4-mushaf-flow-offline', { readme: 'reader-mushaf' });
+    await shot(page, 'journey4-mushaf-flow-offline');
     await modes.getByRole('button', { name: 'Study' }).click();
 
     await page.locator('[id="verse-2:2"]').getByRole('button', { name: 'Tafsir & note' }).click();
