@@ -98,7 +98,7 @@ async function offlineSurah(app) {
     baseline: { label: 'the page parsing the same texts', value: parse },
     target: '<= 2x',
     met: bridge <= 2 * parse,
-    note: 'the host reads and parses, the page parses again',
+    note: 'the host checks the stored texts and passes them through; the page parses them',
   });
 }
 
@@ -203,28 +203,38 @@ async function chapterTwoMemory(display) {
   });
 }
 
+// Figures may be picked by name (`node bench/appFigures.bench.mjs surah startup`); none means all.
+const figures = ['memory', 'surah', 'startup', 'chapter2'];
+const picked = process.argv.slice(2);
+for (const name of picked) {
+  if (!figures.includes(name)) throw new Error(`unknown figure ${name}; one of ${figures.join(', ')}`);
+}
+const wanted = (name) => picked.length === 0 || picked.includes(name);
+
 const display = await acquireDisplay();
 if (!display || !existsSync(appBinary)) {
   console.log('app figures: skipped (needs the built app, WebKitWebDriver and a display)');
   process.exit(0);
 }
 try {
-  const home = freshHome('miraq-bench-');
-  const size = 50 * MB;
-  const chapter2 = chapterTwo();
-  plantBundle(home.dataHome, 1, '[]', '{}', Buffer.alloc(size, 0x5a));
-  plantBundle(home.dataHome, 2, chapter2.versesJson, chapter2.audioDataJson, Buffer.from('ID3'));
   console.log('app figures (the real window under Xvfb):');
-  const app = await startApp({ display: display.display, home });
-  try {
-    await memory(app, home, size);
-    await offlineSurah(app);
-  } finally {
-    await app.close();
-    home.remove();
+  if (wanted('memory') || wanted('surah')) {
+    const home = freshHome('miraq-bench-');
+    const size = 50 * MB;
+    const chapter2 = chapterTwo();
+    plantBundle(home.dataHome, 1, '[]', '{}', Buffer.alloc(size, 0x5a));
+    plantBundle(home.dataHome, 2, chapter2.versesJson, chapter2.audioDataJson, Buffer.from('ID3'));
+    const app = await startApp({ display: display.display, home });
+    try {
+      if (wanted('memory')) await memory(app, home, size);
+      if (wanted('surah')) await offlineSurah(app);
+    } finally {
+      await app.close();
+      home.remove();
+    }
   }
-  await startUp(display.display);
-  await chapterTwoMemory(display.display);
+  if (wanted('startup')) await startUp(display.display);
+  if (wanted('chapter2')) await chapterTwoMemory(display.display);
 } finally {
   await display.stop();
 }
