@@ -4,11 +4,13 @@
 // - get_offline_surah of chapter 2 with every word, through the bridge into the page, against
 //   the page parsing the same texts itself;
 // - process start to the reader's first verse row, against start to first paint of a one-line page;
+// - pressing play on a saved 100 MB recitation to its first sound, against the same for a 1 MB one;
 // - the resident memory of all the app's processes (host and the engine's helpers) with chapter 2
 //   open and drawn, against the same app serving a one-line page.
 // (Bulk download against curl is bench/offlineDownload.bench.mjs's.)
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gunzipSync } from 'node:zlib';
 import { acquireDisplay, appBinary, freshHome, repoRoot, startApp } from '../tests/e2e/lib/webdriver.mjs';
@@ -98,8 +100,72 @@ async function offlineSurah(app) {
     baseline: { label: 'the page parsing the same texts', value: parse },
     target: '<= 2x',
     met: bridge <= 2 * parse,
-    note: 'the host reads and parses, the page parses again',
+    note: 'the host checks the stored texts and passes them through; the page parses them',
   });
+}
+
+/** `size` bytes of real MP3 frames: a 20 s tone made with lame, repeated (frames play back to back). */
+function mp3OfSize(size) {
+  const dir = mkdtempSync(join(tmpdir(), 'miraq-bench-mp3-'));
+  try {
+    execFileSync('sox', ['-n', '-r', '44100', '-c', '2', join(dir, 'tone.wav'), 'synth', '20', 'sine', '440', 'vol', '0.5']);
+    execFileSync('lame', ['--quiet', '-t', '-b', '128', join(dir, 'tone.wav'), join(dir, 'tone.mp3')]);
+    const tone = readFileSync(join(dir, 'tone.mp3'));
+    return Buffer.concat(Array(Math.ceil(size / tone.length)).fill(tone)).subarray(0, size);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+async function recitationStart(display) {
+  const home = freshHome('miraq-bench-');
+  plantBundle(home.dataHome, 3, '[]', '{}', mp3OfSize(100 * MB));
+  plantBundle(home.dataHome, 4, '[]', '{}', mp3OfSize(1 * MB));
+  const app = await startApp({ display, home });
+  try {
+    // Sound needs a user gesture once; a real click on a button of the bench's own.
+    await app.execute(`const a = new Audio(); window.benchAudio = a; const b = document.createElement('button');
+      b.id = 'bench-unlock'; b.textContent = 'unlock'; b.style.cssText = 'position:fixed;top:0;left:0;z-index:99999;width:120px;height:60px';
+      b.onclick = () => { a.play().catch(() => {}); b.remove(); }; document.body.append(b);`);
+    const unlock = await app.findElement('#bench-unlock');
+    await app.cmd('POST', `/element/${unlock}/click`, {});
+    // The saved file's way into the element today: read_offline_audio, a Blob, its object URL.
+    const r = await app.evaluate(`async () => {
+      const a = window.benchAudio;
+      const start = async (chapterId) => {
+        const t = performance.now();
+        const bytes = await window.miraqNative.invoke('read_offline_audio', { reciterId: 7, chapterId });
+        const url = URL.createObjectURL(new Blob([bytes], { type: 'audio/mpeg' }));
+        a.src = url;
+        const sounding = new Promise((ok, no) => {
+          a.onerror = () => no('media error ' + a.error.code);
+          a.ontimeupdate = () => { if (a.currentTime > 0) ok(); };
+        });
+        await a.play();
+        await sounding;
+        const ms = performance.now() - t;
+        a.pause(); a.ontimeupdate = null; a.removeAttribute('src'); a.load(); URL.revokeObjectURL(url);
+        return ms;
+      };
+      const big = [], small = [];
+      for (let k = 0; k < 3; k++) { small.push(await start(4)); big.push(await start(3)); }
+      return { big, small };
+    }`);
+    if (!r.ok) throw new Error(r.error);
+    const big = median(r.value.big);
+    report({
+      name: 'saved recitation start, 100 MB, press to sound',
+      value: big,
+      unit: 'ms',
+      baseline: { label: 'the same for a 1 MB recitation', value: median(r.value.small) },
+      target: '<= 200 ms',
+      met: big <= 200,
+      note: 'the whole file crosses the bridge before playback starts',
+    });
+  } finally {
+    await app.close();
+    home.remove();
+  }
 }
 
 async function startUp(display) {
@@ -203,28 +269,43 @@ async function chapterTwoMemory(display) {
   });
 }
 
+// Figures may be picked by name (`node bench/appFigures.bench.mjs surah startup`); none means all.
+const figures = ['memory', 'surah', 'recitation', 'startup', 'chapter2'];
+const picked = process.argv.slice(2);
+for (const name of picked) {
+  if (!figures.includes(name)) throw new Error(`unknown figure ${name}; one of ${figures.join(', ')}`);
+}
+const wanted = (name) => picked.length === 0 || picked.includes(name);
+
 const display = await acquireDisplay();
 if (!display || !existsSync(appBinary)) {
   console.log('app figures: skipped (needs the built app, WebKitWebDriver and a display)');
   process.exit(0);
 }
 try {
-  const home = freshHome('miraq-bench-');
-  const size = 50 * MB;
-  const chapter2 = chapterTwo();
-  plantBundle(home.dataHome, 1, '[]', '{}', Buffer.alloc(size, 0x5a));
-  plantBundle(home.dataHome, 2, chapter2.versesJson, chapter2.audioDataJson, Buffer.from('ID3'));
   console.log('app figures (the real window under Xvfb):');
-  const app = await startApp({ display: display.display, home });
-  try {
-    await memory(app, home, size);
-    await offlineSurah(app);
-  } finally {
-    await app.close();
-    home.remove();
+  if (wanted('memory') || wanted('surah')) {
+    const home = freshHome('miraq-bench-');
+    const size = 50 * MB;
+    const chapter2 = chapterTwo();
+    plantBundle(home.dataHome, 1, '[]', '{}', Buffer.alloc(size, 0x5a));
+    plantBundle(home.dataHome, 2, chapter2.versesJson, chapter2.audioDataJson, Buffer.from('ID3'));
+    const app = await startApp({ display: display.display, home });
+    try {
+      if (wanted('memory')) await memory(app, home, size);
+      if (wanted('surah')) {
+        // The page's own start-up work (the built-in text) shares the thread; timed after it.
+        await app.waitForSteadyFrames();
+        await offlineSurah(app);
+      }
+    } finally {
+      await app.close();
+      home.remove();
+    }
   }
-  await startUp(display.display);
-  await chapterTwoMemory(display.display);
+  if (wanted('recitation')) await recitationStart(display.display);
+  if (wanted('startup')) await startUp(display.display);
+  if (wanted('chapter2')) await chapterTwoMemory(display.display);
 } finally {
   await display.stop();
 }

@@ -163,8 +163,8 @@ int main() {
     report("read_offline_audio, 50 MB", t.command_ms, t.baseline_ms, 1.3);
   }
 
-  // get_offline_surah of a 3 MB verses.json, answer serialised as the shell does, against parsing
-  // and re-serialising the same text alone.
+  // get_offline_surah of a 3 MB verses.json, answer text as the shell sends it, against parsing
+  // and re-serialising the same text alone (what answering it once took).
   {
     const std::string verses = synthetic_verses(3U << 20U);
     const std::string audio_data = R"({"audio_url":"a.mp3","timestamps":[]})";
@@ -174,7 +174,10 @@ int main() {
     std::size_t sink = 0;
     const auto t = compare(
         11,
-        [&] { sink += std::get<Json>(run(dispatcher, "get_offline_surah", args)).dump().size(); },
+        [&] {
+          sink += std::get<miraq::bridge::JsonText>(run(dispatcher, "get_offline_surah", args))
+                      .text.size();
+        },
         [&] { sink += Json::parse(verses).dump().size(); });
     char label[64];
     std::snprintf(label, sizeof label, "get_offline_surah, %.1f MB verses.json",

@@ -15,9 +15,15 @@ struct RawBytes {
   ByteBuffer bytes;
 };
 
-// What a command answers: a JSON value, raw bytes, or the error text the page's promise rejects
-// with, exactly.
-using Reply = std::variant<Json, RawBytes, Error>;
+// A JSON value already written as text (get_offline_surah passes stored files through); the page
+// parses it as it parses any JSON answer.
+struct JsonText {
+  ByteBuffer text;
+};
+
+// What a command answers: a JSON value, JSON text, raw bytes, or the error text the page's
+// promise rejects with, exactly.
+using Reply = std::variant<Json, JsonText, RawBytes, Error>;
 
 // Receives the one reply of a handled request. Must not throw.
 using Completion = std::function<void(Reply)>;

@@ -30,7 +30,7 @@ bridge::Reply get_offline_surah(const Json& args) {
   auto bundle = store::get_offline_surah(*dir, id->reciter_id, id->chapter_id);
   if (!bundle) return bundle.error();
   if (!*bundle) return Json(nullptr);
-  return std::move(**bundle);
+  return bridge::JsonText{std::move(**bundle)};
 }
 
 bridge::Reply read_offline_audio(const Json& args) {

@@ -202,4 +202,203 @@ std::string to_valid_utf8(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// A strict one-pass check of the JSON grammar that builds nothing; several times quicker than the
+// library's own check, which tokenises every string into a buffer.
+class PlainJsonScanner {
+ public:
+  explicit PlainJsonScanner(std::string_view text) : text_(text) {}
+
+  bool scan() {
+    for (;;) {
+      skip_space();
+      if (!value()) return false;
+      if (!after_value()) return false;
+      if (done_) return true;
+    }
+  }
+
+ private:
+  [[nodiscard]] bool more() const { return i_ < text_.size(); }
+  [[nodiscard]] char peek() const { return text_[i_]; }
+  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+  void skip_space() {
+    while (more() && (peek() == ' ' || peek() == '\n' || peek() == '\r' || peek() == '\t')) ++i_;
+  }
+
+  // One value; an opened container leaves its first member or element to the next round.
+  bool value() {
+    if (!more()) return false;
+    const char c = peek();
+    if (c == '{' || c == '[') {
+      if (open_.size() == max_nesting) return false;
+      open_.push_back(c);
+      ++i_;
+      skip_space();
+      if (more() && peek() == (c == '{' ? '}' : ']')) {
+        open_.pop_back();
+        ++i_;
+        return true;
+      }
+      if (c == '{') return member_name() && (skip_space(), value());
+      return value();
+    }
+    if (c == '"') return string();
+    if (c == 't') return literal("true");
+    if (c == 'f') return literal("false");
+    if (c == 'n') return literal("null");
+    return number();
+  }
+
+  // Closes what ends here and moves past one separator; sets done_ at the end of the text.
+  bool after_value() {
+    for (;;) {
+      skip_space();
+      if (open_.empty()) {
+        done_ = true;
+        return !more();
+      }
+      if (!more()) return false;
+      if (peek() == ',') {
+        ++i_;
+        if (open_.back() == '{') {
+          skip_space();
+          return member_name();
+        }
+        return true;
+      }
+      if (peek() != (open_.back() == '{' ? '}' : ']')) return false;
+      open_.pop_back();
+      ++i_;
+    }
+  }
+
+  bool member_name() {
+    if (!more() || peek() != '"' || !string()) return false;
+    skip_space();
+    if (!more() || peek() != ':') return false;
+    ++i_;
+    skip_space();
+    return true;
+  }
+
+  bool literal(std::string_view word) {
+    if (text_.substr(i_, word.size()) != word) return false;
+    i_ += word.size();
+    return true;
+  }
+
+  bool string() {
+    ++i_;
+    while (more()) {
+      const auto b = static_cast<unsigned char>(peek());
+      if (b == '"') {
+        ++i_;
+        return true;
+      }
+      if (b == '\\') {
+        if (!escape()) return false;
+      } else if (b < 0x20) {
+        return false;
+      } else if (b < 0x80) {
+        ++i_;
+      } else {
+        const std::size_t n = utf8_sequence_length(text_.substr(i_));
+        if (n == 0) return false;
+        i_ += n;
+      }
+    }
+    return false;
+  }
+
+  std::optional<unsigned> hex4(std::size_t at) const {
+    if (at + 4 > text_.size()) return std::nullopt;
+    unsigned value = 0;
+    for (std::size_t k = at; k < at + 4; ++k) {
+      const char c = text_[k];
+      unsigned digit = 0;
+      if (c >= '0' && c <= '9') {
+        digit = static_cast<unsigned>(c - '0');
+      } else if (c >= 'a' && c <= 'f') {
+        digit = static_cast<unsigned>(c - 'a' + 10);
+      } else if (c >= 'A' && c <= 'F') {
+        digit = static_cast<unsigned>(c - 'A' + 10);
+      } else {
+        return std::nullopt;
+      }
+      value = value * 16 + digit;
+    }
+    return value;
+  }
+
+  // The parser refuses unpaired surrogates, which the page's JSON.parse would take.
+  bool escape() {
+    if (i_ + 1 >= text_.size()) return false;
+    const char c = text_[i_ + 1];
+    if (std::string_view("\"\\/bfnrt").find(c) != std::string_view::npos) {
+      i_ += 2;
+      return true;
+    }
+    if (c != 'u') return false;
+    const auto unit = hex4(i_ + 2);
+    if (!unit || (*unit >= 0xDC00 && *unit <= 0xDFFF)) return false;
+    i_ += 6;
+    if (*unit < 0xD800 || *unit > 0xDBFF) return true;
+    if (text_.substr(i_, 2) != "\\u") return false;
+    const auto low = hex4(i_ + 2);
+    if (!low || *low < 0xDC00 || *low > 0xDFFF) return false;
+    i_ += 6;
+    return true;
+  }
+
+  bool number() {
+    const bool negative = peek() == '-';
+    if (negative) ++i_;
+    if (!more() || !is_digit(peek())) return false;
+    long magnitude = 0;  // digits before the point, then plus the exponent
+    if (peek() == '0') {
+      ++i_;
+    } else {
+      while (more() && is_digit(peek())) {
+        ++i_;
+        ++magnitude;
+      }
+    }
+    bool integer = true;
+    if (more() && peek() == '.') {
+      integer = false;
+      ++i_;
+      if (!more() || !is_digit(peek())) return false;
+      while (more() && is_digit(peek())) ++i_;
+    }
+    if (more() && (peek() == 'e' || peek() == 'E')) {
+      integer = false;
+      ++i_;
+      bool minus = false;
+      if (more() && (peek() == '+' || peek() == '-')) minus = text_[i_++] == '-';
+      if (!more() || !is_digit(peek())) return false;
+      long exponent = 0;
+      while (more() && is_digit(peek())) {
+        if (exponent < 100000) exponent = exponent * 10 + (peek() - '0');
+        ++i_;
+      }
+      magnitude += minus ? -exponent : exponent;
+    }
+    // The parser reads "-0" as 0 and refuses numbers past the double range.
+    if (negative && integer && magnitude == 0) return false;
+    return magnitude <= 300;
+  }
+
+  std::string_view text_;
+  std::size_t i_ = 0;
+  std::vector<char> open_;  // '{' or '[' of every open container
+  bool done_ = false;
+};
+
+}  // namespace
+
+bool is_plain_json(std::string_view text) { return PlainJsonScanner(text).scan(); }
+
 }  // namespace miraq

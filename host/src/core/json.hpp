@@ -19,6 +19,11 @@ enum class RepeatedMembers { allowed, refused };
 // alone: what was expected and where.
 Result<Json> parse_json(std::string_view text, RepeatedMembers repeated = RepeatedMembers::allowed);
 
+// True only for text that parse_json takes and that a page's JSON.parse reads to the same value
+// as the parsed-and-rewritten text, so it may be answered as it is. Some valid text is left to
+// parse_json (a byte-order mark, "-0", numbers near the double range, nesting past the limit).
+bool is_plain_json(std::string_view text);
+
 // The value of a JSON integer in 0..max; nullopt for any other value or type ("7", 1.5, -1).
 std::optional<std::uint64_t> as_unsigned(const Json& value, std::uint64_t max);
 

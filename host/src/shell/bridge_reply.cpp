@@ -28,6 +28,8 @@ HttpReply encode_reply(bridge::Reply reply) {
           // Replace, not throw, on text that is not valid UTF-8 (a path, a stored file).
           const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
           return {200, "application/json", bytes_of(text)};
+        } else if constexpr (std::is_same_v<T, bridge::JsonText>) {
+          return {200, "application/json", std::move(value.text)};
         } else if constexpr (std::is_same_v<T, bridge::RawBytes>) {
           return {200, "application/octet-stream", std::move(value.bytes)};
         } else {

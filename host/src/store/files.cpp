@@ -1,5 +1,6 @@
 #include "store/files.hpp"
 
+#include <cstring>
 #include <system_error>
 
 #include "core/json.hpp"
@@ -29,6 +30,18 @@ Result<Json> read_json_file(const std::filesystem::path& path) {
   auto bytes = platform::read_file(path);
   if (!bytes) return bytes.error();
   return parse_json(bytes->text());
+}
+
+Result<ByteBuffer> read_answerable_json(const std::filesystem::path& path) {
+  auto bytes = platform::read_file(path);
+  if (!bytes) return bytes.error();
+  if (is_plain_json(bytes->text())) return std::move(*bytes);
+  auto parsed = parse_json(bytes->text());
+  if (!parsed) return parsed.error();
+  const std::string text = parsed->dump(-1, ' ', false, Json::error_handler_t::replace);
+  ByteBuffer out = ByteBuffer::uninitialized(text.size());
+  if (!text.empty()) std::memcpy(out.data(), text.data(), text.size());
+  return out;
 }
 
 }  // namespace miraq::store

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/byte_buffer.hpp"
 #include "core/json.hpp"
 #include "core/result.hpp"
 
@@ -21,5 +22,9 @@ Result<std::string> read_utf8_file(const std::filesystem::path& path);
 // The whole file parsed as one JSON value; the reader checks the UTF-8 as it goes. The error is
 // the description alone.
 Result<Json> read_json_file(const std::filesystem::path& path);
+
+// The whole file as JSON text to answer in place of its parsed value: its own bytes when they are
+// plain JSON, else the value parsed and written anew. The error is read_json_file's.
+Result<ByteBuffer> read_answerable_json(const std::filesystem::path& path);
 
 }  // namespace miraq::store

@@ -1,6 +1,7 @@
 #include "store/surah_store.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <system_error>
 
 #include "platform/file_io.hpp"
@@ -122,27 +123,34 @@ Result<OfflineSurahMeta> parse_meta_text(std::string_view text) {
   return meta;
 }
 
-Result<std::optional<Json>> get_offline_surah(const fs::path& data_dir, std::uint32_t reciter_id,
-                                              std::uint32_t chapter_id) {
+Result<std::optional<ByteBuffer>> get_offline_surah(const fs::path& data_dir,
+                                                    std::uint32_t reciter_id,
+                                                    std::uint32_t chapter_id) {
   const auto dir = surah_dir(data_dir, reciter_id, chapter_id);
   const auto meta_path = dir / "meta.json";
-  if (!has_attributes(meta_path)) return std::optional<Json>();
+  if (!has_attributes(meta_path)) return std::optional<ByteBuffer>();
   auto meta_text = read_utf8_file(meta_path);
   if (!meta_text) return meta_text.error();
   auto meta = parse_meta_text(*meta_text);
   if (!meta) return meta.error();
-  auto verses = read_json_file(dir / "verses.json");
+  auto verses = read_answerable_json(dir / "verses.json");
   if (!verses) return verses.error();
-  auto audio_data = read_json_file(dir / "audio_data.json");
+  auto audio_data = read_answerable_json(dir / "audio_data.json");
   if (!audio_data) return audio_data.error();
-  Json answer = Json::object();
-  // Growing an ordered object copies its members (their const keys make moves throwing), which
-  // would copy the whole verse tree here.
-  answer.get_ref<Json::object_t&>().reserve(3);
-  answer["meta"] = meta_to_json(*meta);
-  answer["verses"] = std::move(*verses);
-  answer["audioData"] = std::move(*audio_data);
-  return std::optional<Json>(std::move(answer));
+  const std::string head =
+      R"({"meta":)" + meta_to_json(*meta).dump(-1, ' ', false, Json::error_handler_t::replace) +
+      R"(,"verses":)";
+  constexpr std::string_view middle = R"(,"audioData":)";
+  constexpr std::string_view tail = "}";
+  ByteBuffer answer = ByteBuffer::uninitialized(head.size() + verses->size() + middle.size() +
+                                                audio_data->size() + tail.size());
+  std::byte* out = answer.data();
+  for (const std::string_view part :
+       {std::string_view(head), verses->text(), middle, audio_data->text(), tail}) {
+    if (!part.empty()) std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  }
+  return std::optional<ByteBuffer>(std::move(answer));
 }
 
 Result<ByteBuffer> read_offline_audio(const fs::path& data_dir, std::uint32_t reciter_id,

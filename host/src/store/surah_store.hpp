@@ -38,9 +38,11 @@ std::string meta_file_text(const OfflineSurahMeta& meta);
 // All nine members with their types; others ignored, a repeated member refused.
 Result<OfflineSurahMeta> parse_meta_text(std::string_view text);
 
-// The bundle answer {meta, verses, audioData}, or nullopt when the bundle has no "meta.json".
-Result<std::optional<Json>> get_offline_surah(const std::filesystem::path& data_dir,
-                                              std::uint32_t reciter_id, std::uint32_t chapter_id);
+// The bundle answer {meta, verses, audioData} as JSON text, or nullopt when the bundle has no
+// "meta.json". The stored files go into it as they are when they are plain JSON.
+Result<std::optional<ByteBuffer>> get_offline_surah(const std::filesystem::path& data_dir,
+                                                    std::uint32_t reciter_id,
+                                                    std::uint32_t chapter_id);
 
 // The bytes of "audio.mp3"; "Offline audio not found" or "Read audio failed: ".
 Result<ByteBuffer> read_offline_audio(const std::filesystem::path& data_dir,

@@ -143,6 +143,23 @@ TEST_F(SurahStoreTest, AnswersTheBundleInMemberOrderAndTheAudioBytes) {
   EXPECT_EQ(raw->bytes.text(), "ID3");
 }
 
+TEST_F(SurahStoreTest, PassesStoredTextThroughAndRewritesOnlyWhatThePageWouldReadOtherwise) {
+  save_bundle(7, 1);
+  const auto text_of = [&] {
+    const auto reply = call(dispatcher, "get_offline_surah", ids(7, 1));
+    const auto* text = std::get_if<bridge::JsonText>(&reply);
+    return text != nullptr ? std::string(text->text.text()) : "<" + error_of(reply) + ">";
+  };
+  EXPECT_EQ(text_of(), R"({"meta":)" + store::meta_to_json(sample_meta(7, 1)).dump() +
+                           R"(,"verses":[{"verse_key": "1:1"}],"audioData":{"audio_url": "a.mp3", )"
+                           R"("timestamps": []}})");
+  // A byte-order mark the page would choke on, "-0" it would read as -0: parsed and rewritten.
+  test::write_text(bundle("7_1") / "verses.json", "\xEF\xBB\xBF[-0, 1.5e2]");
+  EXPECT_NE(text_of().find(R"("verses":[0,150.0])"), std::string::npos) << text_of();
+  EXPECT_EQ(json_of(call(dispatcher, "get_offline_surah", ids(7, 1)))["verses"],
+            Json::parse("[0, 150.0]"));
+}
+
 TEST_F(SurahStoreTest, DirectReadsReportABrokenBundleWithTheDescriptionAlone) {
   save_bundle(7, 1);
   fs::remove(bundle("7_1") / "audio_data.json");

@@ -33,6 +33,10 @@ std::string error_of(const bridge::Reply& reply) {
 
 Json json_of(const bridge::Reply& reply) {
   if (const auto* json = std::get_if<Json>(&reply)) return *json;
+  if (const auto* text = std::get_if<bridge::JsonText>(&reply)) {
+    auto parsed = parse_json(text->text.text());
+    return parsed ? *parsed : Json("<not JSON: " + std::string(text->text.text()) + ">");
+  }
   if (const auto* error = std::get_if<Error>(&reply)) return "<error: " + error->message + ">";
   return "<raw bytes>";
 }
