@@ -29,7 +29,7 @@ export interface SettingsRecord {
   selectedTranslationIds: number[];
   selectedReciterId: number;
   selectedTafsirId: number;
-  /** Kept and carried in backups; playback always runs at normal rate. */
+  /** Recitation speed, one of `playbackSpeeds`; anything else plays at 1. */
   playbackSpeed: number;
   autoScroll: boolean;
   readerMode: ReaderMode;
@@ -62,6 +62,14 @@ export function defaultSettings(): SettingsRecord {
     ambientSound: 'none',
     ambientVolume: 0.45,
   };
+}
+
+/** The recitation speeds offered, slowest first. */
+export const playbackSpeeds: readonly number[] = [0.5, 0.75, 1, 1.25, 1.5, 1.75, 2];
+
+/** A stored speed as played: one of the offered speeds, else the reciter's own pace. */
+export function validPlaybackSpeed(value: unknown): number {
+  return typeof value === 'number' && playbackSpeeds.includes(value) ? value : 1;
 }
 
 /** Allowed values of the appearance texts, in the order the settings dialog offers them. */

@@ -77,6 +77,8 @@ export class RecitationPlayer {
   private lastSavedAt = Number.NEGATIVE_INFINITY;
   /** Set while the range loop jumps back, so a range whose start maps past its end cannot recurse. */
   private rangeJumping = false;
+  /** Rounds of the range heard since it was set or last finished. */
+  private rangeRoundsDone = 0;
   private onMinuteListened: () => void = noop;
   private onAutoScroll: (element: Element) => void = noop;
   private onError: (message: string) => void = noop;
@@ -201,7 +203,7 @@ export class RecitationPlayer {
       this.setSource(this.fallbackAudioUrl);
     }
     this.loaded = { chapterId, reciterId };
-    this.audio.playbackRate = 1;
+    this.applyRate();
     this.audio.load();
     this.updateMediaSession(title, artist);
 
@@ -355,12 +357,20 @@ export class RecitationPlayer {
     this.state.isPlaying = false;
     this.stopTimers();
     // Starting again plays the file from its beginning; the last verse's repetition is over.
-    this.forgetRepeatVerse();
     const start = this.state.rangeStartVerse;
     if (this.hasRange() && start !== null && this.timestampOfVerseNumber(start)) {
-      this.seekToVerseNumber(start, true);
+      // A range that ends with the last verse still owes that verse its repetitions.
+      const held = this.lastRepeatVerseKey;
+      if (held !== null && this.repeatOwed(held)) {
+        this.repeatCompleted += 1;
+        this.resumeAt(held);
+        return;
+      }
+      this.forgetRepeatVerse();
+      this.completeRangeRound();
       return;
     }
+    this.forgetRepeatVerse();
     this.persistSession(true);
     this.publish();
   }
@@ -457,10 +467,62 @@ export class RecitationPlayer {
     this.publish();
   }
 
-  setRangeLoop(startVerse: number | null, endVerse: number | null): void {
+  /** Loops the verses from `startVerse` to `endVerse`; `rounds` 0 loops without end. */
+  setRangeLoop(startVerse: number | null, endVerse: number | null, rounds = 0): void {
     this.state.rangeStartVerse = startVerse;
     this.state.rangeEndVerse = endVerse;
+    this.state.rangeRepeatCount = Number.isInteger(rounds) && rounds > 0 ? rounds : 0;
+    this.rangeRoundsDone = 0;
     this.publish();
+  }
+
+  /**
+   * One round of the range is over: it starts again, or after its last round playback stops
+   * with the marks left on the range's last verse.
+   */
+  private completeRangeRound(): void {
+    const s = this.state;
+    this.rangeRoundsDone += 1;
+    if (s.rangeRepeatCount > 0 && this.rangeRoundsDone >= s.rangeRepeatCount) {
+      this.rangeRoundsDone = 0;
+      this.audio.pause();
+      this.persistSession(true);
+      this.publish();
+      return;
+    }
+    this.rangeJumping = true;
+    try {
+      this.startQuietly(this.seekToVerseNumber(s.rangeStartVerse as number, true));
+    } finally {
+      this.rangeJumping = false;
+    }
+  }
+
+  /** Whether the verse under repetition is to be heard again. */
+  private repeatOwed(verseKey: string): boolean {
+    const count = this.state.repeatAyahCount;
+    if (count === 1 || !this.verseIndex.has(verseKey)) return false;
+    return count === 0 || this.repeatCompleted + 1 < count;
+  }
+
+  private resumeAt(verseKey: string): void {
+    const entry = this.timestamps[this.verseIndex.get(verseKey) as number];
+    this.audio.currentTime = entry.timestamp_from / 1000;
+    this.startQuietly(this.audio.play());
+  }
+
+  /** Sets the recitation speed; a speed outside 0.5–2 plays at the reciter's own pace. */
+  setPlaybackRate(rate: number): void {
+    this.state.playbackRate = Number.isFinite(rate) && rate >= 0.5 && rate <= 2 ? rate : 1;
+    this.applyRate();
+    this.publish();
+  }
+
+  private applyRate(): void {
+    const rate = this.state.playbackRate;
+    this.audio.preservesPitch = true;
+    this.audio.defaultPlaybackRate = rate;
+    this.audio.playbackRate = rate;
   }
 
   private hasRange(): boolean {
@@ -530,27 +592,22 @@ export class RecitationPlayer {
     s.currentTimeMs = t;
     const entry = findTimestampAt(this.timestamps, t);
     if (entry && !this.audio.paused) {
-      if (this.hasRange() && !this.rangeJumping && verseNumberOf(entry.verse_key) > (s.rangeEndVerse as number)) {
-        this.rangeJumping = true;
-        try {
-          this.startQuietly(this.seekToVerseNumber(s.rangeStartVerse as number, true));
-        } finally {
-          this.rangeJumping = false;
-        }
-        return;
-      }
+      // Repetitions come first, so the range's last verse is heard as often as the others.
       if (s.repeatAyahCount !== 1) {
         const held = this.lastRepeatVerseKey;
         if (held !== null && held !== entry.verse_key) {
-          const index = this.verseIndex.get(held);
-          if (index !== undefined && (s.repeatAyahCount === 0 || this.repeatCompleted + 1 < s.repeatAyahCount)) {
+          if (this.repeatOwed(held)) {
             this.repeatCompleted += 1;
-            this.audio.currentTime = this.timestamps[index].timestamp_from / 1000;
+            this.audio.currentTime = this.timestamps[this.verseIndex.get(held) as number].timestamp_from / 1000;
             return;
           }
           this.repeatCompleted = 0;
         }
         this.lastRepeatVerseKey = entry.verse_key;
+      }
+      if (this.hasRange() && !this.rangeJumping && verseNumberOf(entry.verse_key) > (s.rangeEndVerse as number)) {
+        this.completeRangeRound();
+        return;
       }
     }
 
