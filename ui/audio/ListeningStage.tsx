@@ -10,6 +10,7 @@ import type { AmbientPreset } from './AmbientSoundscape';
 import { wordTextForScript } from '../reader/readerText';
 import { ambientChoices, rememberedVerseKey, shownVerse, translationLine } from './listeningStageModel';
 import { reciterOptions, type ReciterChoice } from './playerBarModel';
+import { StageListeningControls } from './StageListeningControls';
 import type { PlaybackState } from './types';
 import './ListeningStage.css';
 
@@ -32,7 +33,7 @@ export interface ListeningStageProps {
   surah: ChapterRecord | null | undefined;
   verses: readonly VerseRecord[];
   reciters: readonly ReciterChoice[];
-  settings: Pick<SettingsRecord, 'selectedReciterId' | 'arabicScript' | 'ambientSound' | 'ambientVolume'>;
+  settings: Pick<SettingsRecord, 'selectedReciterId' | 'arabicScript' | 'ambientSound' | 'ambientVolume' | 'playbackSpeed'>;
   playback: PlaybackState;
   isOnline: boolean;
   downloadedReciterIds: ReadonlySet<number>;
@@ -42,6 +43,11 @@ export interface ListeningStageProps {
   onChangeAmbient(preset: AmbientPreset): void;
   onChangeAmbientVolume(volume: number): void;
   onTogglePlaySurah(): void;
+  onChangeSpeed(rate: number): void;
+  /** Plays the current chapter from a verse key. */
+  onPlayFromVerse(verseKey: string): void;
+  onRepeatRange(from: number, to: number, rounds: number): void;
+  onClearRange(): void;
 }
 
 /** The distraction-free listening workspace: one verse at a time, large and centred. */
@@ -133,6 +139,21 @@ export function ListeningStage(props: ListeningStageProps) {
           </div>
         ) : (
           <p class="stage-empty">Select a surah to begin listening.</p>
+        )}
+        {surah && verse && (
+          <StageListeningControls
+            key={surah.id}
+            table={table}
+            chapterId={surah.id}
+            verses={verses}
+            shownVerseNumber={verse.verse_number}
+            playbackSpeed={settings.playbackSpeed}
+            playback={playback}
+            onChangeSpeed={props.onChangeSpeed}
+            onPlayFromVerse={props.onPlayFromVerse}
+            onRepeatRange={props.onRepeatRange}
+            onClearRange={props.onClearRange}
+          />
         )}
       </div>
 

@@ -164,6 +164,8 @@ export class RecitationPlayer {
     const s = this.state;
     this.fallbackAudioUrl = audioData?.audio_url || null;
     s.isLoading = true;
+    // A range names verses of the chapter it was set for.
+    if (s.chapterId !== chapterId) this.setRangeLoop(null, null);
     s.chapterId = chapterId;
     s.reciterId = reciterId;
     // The new file's length is unknown until its metadata arrive; a stale length would make

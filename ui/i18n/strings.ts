@@ -126,6 +126,17 @@ export const en = {
   savedAudioSection: 'Offline Audio (Recitations)',
   savedReadingSection: 'Offline Reading (Text)',
   switchedReciterOffline: 'Switched to saved reciter',
+  // Listening controls added after the first release.
+  playbackSpeed: 'Playback speed',
+  playFromVerse: 'Play from',
+  repeatRange: 'Repeat range',
+  rangeFrom: 'From',
+  rangeTo: 'To',
+  rangeRounds: 'Times',
+  withoutEnd: 'Without end',
+  startRange: 'Repeat these verses',
+  stopRange: 'Stop repeating',
+  repeatFromHere: 'Repeat from here',
 } as const;
 
 export type StringKey = keyof typeof en;
@@ -256,6 +267,16 @@ export const ar: StringTable = {
   savedAudioSection: 'التلاوات المحفوظة (صوت)',
   savedReadingSection: 'السور المحفوظة (قراءة)',
   switchedReciterOffline: 'تم التبديل إلى القارئ المحفوظ',
+  playbackSpeed: 'سرعة التلاوة',
+  playFromVerse: 'تشغيل من',
+  repeatRange: 'تكرار مقطع',
+  rangeFrom: 'من',
+  rangeTo: 'إلى',
+  rangeRounds: 'عدد المرات',
+  withoutEnd: 'بلا توقف',
+  startRange: 'كرر هذه الآيات',
+  stopRange: 'أوقف التكرار',
+  repeatFromHere: 'كرر من هنا',
 };
 
 /** Both tables by language code. */

@@ -1,7 +1,7 @@
 // The shell's shared state and the handlers it hands to views.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { Profile } from '../accounts/types';
-import type { SettingsRecord } from '../appearance/settings';
+import { validPlaybackSpeed, type SettingsRecord } from '../appearance/settings';
 import type { ChapterRecord, TranslationResource } from '../content/types';
 import type { OfflineSurahMeta } from '../storage/types';
 import type { PlaybackSession, PlaybackState } from '../audio/types';
@@ -165,6 +165,8 @@ export function useAppShell(services: ShellServices) {
 
   const currentSurah = surahs.find((surah) => surah.id === currentChapterId) ?? null;
   const selectedReciterId = settings?.selectedReciterId ?? 7;
+  const playbackSpeed = validPlaybackSpeed(settings?.playbackSpeed);
+  useEffect(() => services.player.setPlaybackRate(playbackSpeed), [services, playbackSpeed]);
   const availability = offlineAvailability(
     currentChapterId,
     settings?.selectedReciterId,
@@ -251,6 +253,18 @@ export function useAppShell(services: ShellServices) {
     void pauseOrPlayWith(playbackContext());
   };
 
+  const changeSpeed = (rate: number) => updateSettings({ playbackSpeed: validPlaybackSpeed(rate) });
+
+  /** Plays the current chapter's verses `from`..`to`, `rounds` times (0: without end). */
+  const playRange = (from: number, to: number, rounds: number) => {
+    if (!latest.current.settings || !currentSurah) return;
+    const chapterId = latest.current.currentChapterId;
+    // Set after the start: loading another chapter forgets any range.
+    void togglePlaybackWith(playbackContext(), `${chapterId}:${from}`).then(() =>
+      services.player.setRangeLoop(from, to, rounds),
+    );
+  };
+
   const selectReciter = (reciterId: number) => {
     void selectReciterWith(playbackContext(), reciterId, () => chapter.setChapterAudio(null));
   };
@@ -305,6 +319,9 @@ export function useAppShell(services: ShellServices) {
     tafsirs,
     chapter,
     selectedReciterId,
+    playbackSpeed,
+    changeSpeed,
+    playRange,
     availability,
     offlineItems,
     setOfflineItems,
