@@ -30,6 +30,7 @@ function renderStage(overrides: Partial<ListeningStageProps> = {}) {
     onChangeAmbientVolume: vi.fn(),
     onTogglePlaySurah: vi.fn(),
     onChangeSpeed: vi.fn(),
+    onChangeVerseGap: vi.fn(),
     onPlayFromVerse: vi.fn(),
     onRepeatRange: vi.fn(),
     onClearRange: vi.fn(),

@@ -33,7 +33,7 @@ export interface ListeningStageProps {
   surah: ChapterRecord | null | undefined;
   verses: readonly VerseRecord[];
   reciters: readonly ReciterChoice[];
-  settings: Pick<SettingsRecord, 'selectedReciterId' | 'arabicScript' | 'ambientSound' | 'ambientVolume' | 'playbackSpeed'>;
+  settings: Pick<SettingsRecord, 'selectedReciterId' | 'arabicScript' | 'ambientSound' | 'ambientVolume' | 'playbackSpeed' | 'pauseBetweenVerses'>;
   playback: PlaybackState;
   isOnline: boolean;
   downloadedReciterIds: ReadonlySet<number>;
@@ -44,6 +44,7 @@ export interface ListeningStageProps {
   onChangeAmbientVolume(volume: number): void;
   onTogglePlaySurah(): void;
   onChangeSpeed(rate: number): void;
+  onChangeVerseGap(gap: number): void;
   /** Plays the current chapter from a verse key. */
   onPlayFromVerse(verseKey: string): void;
   onRepeatRange(from: number, to: number, rounds: number): void;
@@ -148,8 +149,10 @@ export function ListeningStage(props: ListeningStageProps) {
             verses={verses}
             shownVerseNumber={verse.verse_number}
             playbackSpeed={settings.playbackSpeed}
+            verseGap={settings.pauseBetweenVerses}
             playback={playback}
             onChangeSpeed={props.onChangeSpeed}
+            onChangeVerseGap={props.onChangeVerseGap}
             onPlayFromVerse={props.onPlayFromVerse}
             onRepeatRange={props.onRepeatRange}
             onClearRange={props.onClearRange}

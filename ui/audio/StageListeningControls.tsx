@@ -3,7 +3,8 @@ import type { VerseRecord } from '../content/types';
 import { Icon } from '../controls/Icon';
 import { SleekSelect } from '../controls/SleekSelect';
 import type { StringTable } from '../i18n/strings';
-import { orderedRange, roundOptions, speedOptions, verseOptions } from './listeningControlsModel';
+import { gapOptions, orderedRange, roundOptions, speedOptions, verseOptions } from './listeningControlsModel';
+import { validVerseGap } from './verseGap';
 import type { PlaybackState } from './types';
 
 export interface StageListeningControlsProps {
@@ -13,8 +14,11 @@ export interface StageListeningControlsProps {
   /** Verse number the pickers start at: the shown verse. */
   shownVerseNumber: number;
   playbackSpeed: number;
+  /** The profile's pause between verses. */
+  verseGap: number;
   playback: PlaybackState;
   onChangeSpeed(rate: number): void;
+  onChangeVerseGap(gap: number): void;
   onPlayFromVerse(verseKey: string): void;
   onRepeatRange(from: number, to: number, rounds: number): void;
   onClearRange(): void;
@@ -43,6 +47,13 @@ export function StageListeningControls(props: StageListeningControlsProps) {
           value={String(props.playbackSpeed)}
           options={speedOptions()}
           onChange={(v) => props.onChangeSpeed(Number(v))}
+          compact
+        />
+        <SleekSelect
+          ariaLabel={table.pauseBetweenVerses}
+          value={String(validVerseGap(props.verseGap))}
+          options={gapOptions(table)}
+          onChange={(v) => props.onChangeVerseGap(Number(v))}
           compact
         />
         <SleekSelect

@@ -2,6 +2,7 @@
 import { playbackSpeeds } from '../appearance/settings';
 import type { SelectOption } from '../controls/selectFilter';
 import type { StringTable } from '../i18n/strings';
+import { GAP_AS_LONG_AS_VERSE, verseGapChoices } from './verseGap';
 
 /** The most rounds a range can be given; 0 stands for without end. */
 export const MAX_RANGE_ROUNDS = 100;
@@ -25,6 +26,14 @@ export function roundOptions(table: Pick<StringTable, 'withoutEnd'>): SelectOpti
   const options: SelectOption[] = [{ value: '0', label: table.withoutEnd }];
   for (let n = 1; n <= MAX_RANGE_ROUNDS; n++) options.push({ value: String(n), label: `${n}×` });
   return options;
+}
+
+/** The pause choices: off, seconds, as long as the verse, each named with the picker's title. */
+export function gapOptions(table: Pick<StringTable, 'pauseBetweenVerses' | 'off' | 'pauseAsLongAsVerse'>): SelectOption[] {
+  return verseGapChoices.map((gap) => {
+    const choice = gap === 0 ? table.off : gap === GAP_AS_LONG_AS_VERSE ? table.pauseAsLongAsVerse : `${gap} s`;
+    return { value: String(gap), label: `${table.pauseBetweenVerses}: ${choice}` };
+  });
 }
 
 export interface VerseRange {

@@ -137,6 +137,8 @@ export const en = {
   startRange: 'Repeat these verses',
   stopRange: 'Stop repeating',
   repeatFromHere: 'Repeat from here',
+  pauseBetweenVerses: 'Pause after verse',
+  pauseAsLongAsVerse: 'as long as the verse',
 } as const;
 
 export type StringKey = keyof typeof en;
@@ -277,6 +279,8 @@ export const ar: StringTable = {
   startRange: 'كرر هذه الآيات',
   stopRange: 'أوقف التكرار',
   repeatFromHere: 'كرر من هنا',
+  pauseBetweenVerses: 'مهلة بعد الآية',
+  pauseAsLongAsVerse: 'بطول الآية',
 };
 
 /** Both tables by language code. */

@@ -82,6 +82,7 @@ function ShellListeningStage({ shell }: { shell: AppShellModel }) {
       onChangeAmbientVolume={(ambientVolume) => shell.updateSettings({ ambientVolume })}
       onTogglePlaySurah={shell.pauseOrPlay}
       onChangeSpeed={shell.changeSpeed}
+      onChangeVerseGap={shell.changeVerseGap}
       onPlayFromVerse={(verseKey) => shell.togglePlayback(verseKey)}
       onRepeatRange={shell.playRange}
       onClearRange={() => shell.services.player.setRangeLoop(null, null)}

@@ -6,6 +6,7 @@ import type { ChapterRecord, TranslationResource } from '../content/types';
 import type { OfflineSurahMeta } from '../storage/types';
 import type { PlaybackSession, PlaybackState } from '../audio/types';
 import { tableFor } from '../i18n/t';
+import { validVerseGap } from '../audio/verseGap';
 import type { UiLanguage } from '../i18n/strings';
 import type { ReciterLike, ShellServices } from './services.types';
 import {
@@ -167,6 +168,8 @@ export function useAppShell(services: ShellServices) {
   const selectedReciterId = settings?.selectedReciterId ?? 7;
   const playbackSpeed = validPlaybackSpeed(settings?.playbackSpeed);
   useEffect(() => services.player.setPlaybackRate(playbackSpeed), [services, playbackSpeed]);
+  const verseGap = validVerseGap(settings?.pauseBetweenVerses);
+  useEffect(() => services.player.setVerseGap(verseGap), [services, verseGap]);
   const availability = offlineAvailability(
     currentChapterId,
     settings?.selectedReciterId,
@@ -254,6 +257,7 @@ export function useAppShell(services: ShellServices) {
   };
 
   const changeSpeed = (rate: number) => updateSettings({ playbackSpeed: validPlaybackSpeed(rate) });
+  const changeVerseGap = (gap: number) => updateSettings({ pauseBetweenVerses: validVerseGap(gap) });
 
   /** Plays the current chapter's verses `from`..`to`, `rounds` times (0: without end). */
   const playRange = (from: number, to: number, rounds: number) => {
@@ -321,6 +325,7 @@ export function useAppShell(services: ShellServices) {
     selectedReciterId,
     playbackSpeed,
     changeSpeed,
+    changeVerseGap,
     playRange,
     availability,
     offlineItems,

@@ -130,3 +130,102 @@ describe('range repeat', () => {
     expect(await heardVerses(95_000)).toEqual([1, 2]);
   });
 });
+
+describe('pause between verses', () => {
+  /** Plays until the element pauses between verses, and answers the real time that took. */
+  function untilGap(limitMs = 60_000): number {
+    let spent = 0;
+    while (!audio().paused && spent < limitMs) {
+      audio().advance(1);
+      spent += 1;
+    }
+    return spent;
+  }
+
+  /** Waits while the element stays paused, and answers how long that was. */
+  function gapLength(limitMs = 30_000): number {
+    let spent = 0;
+    while (audio().paused && spent < limitMs) {
+      audio().advance(1);
+      spent += 1;
+    }
+    return spent;
+  }
+
+  it.each([
+    { gap: 2, rate: 1, expected: 2000 },
+    { gap: 10, rate: 1.5, expected: 10_000 },
+    { gap: -1, rate: 1, expected: 10_000 },
+    { gap: -1, rate: 2, expected: 5000 },
+  ])('waits $expected ms after each verse for a gap of $gap at $rate×, the verse kept marked', async ({ gap, rate, expected }) => {
+    player.setPlaybackRate(rate);
+    player.setVerseGap(gap);
+    await load(3);
+    await player.seekToVerseNumber(1, true);
+    untilGap();
+    expect(positionMs(audio())).toBeGreaterThan(9900);
+    expect(positionMs(audio())).toBeLessThan(10_000);
+    expect(player.getSnapshot()).toMatchObject({ isPlaying: true, activeVerseKey: '2:1' });
+    expect(gapLength()).toBe(expected);
+    audio().advance(100);
+    expect(player.getSnapshot().activeVerseKey).toBe('2:2');
+    // The next verse is not cut short by a second pause at the same place.
+    expect(untilGap()).toBeGreaterThan(9000 / rate);
+  });
+
+  it('pauses after each repetition too', async () => {
+    player.setVerseGap(1);
+    player.setRepeatAyahCount(2);
+    await load(3);
+    await player.seekToVerseNumber(1, true);
+    const heard: string[] = [];
+    for (let round = 0; round < 3; round++) {
+      untilGap();
+      heard.push(player.getSnapshot().activeVerseKey as string);
+      expect(gapLength()).toBe(1000);
+    }
+    expect(heard).toEqual(['2:1', '2:1', '2:2']);
+  });
+
+  it('a pause pressed during the wait holds, and playing again goes on with the next verse', async () => {
+    player.setVerseGap(3);
+    await load(3);
+    await player.seekToVerseNumber(1, true);
+    untilGap();
+    await player.togglePlay();
+    audio().advance(5000);
+    expect(audio().paused).toBe(true);
+    expect(player.getSnapshot().isPlaying).toBe(false);
+    await player.togglePlay();
+    audio().advance(200);
+    expect(player.getSnapshot()).toMatchObject({ isPlaying: true, activeVerseKey: '2:2' });
+  });
+
+  it('a seek or a verse step during the wait plays on from there at once', async () => {
+    player.setVerseGap(5);
+    await load(4);
+    await player.seekToVerseNumber(1, true);
+    untilGap();
+    player.seekMs(25_000);
+    expect(audio().paused).toBe(false);
+    expect(player.getSnapshot().activeVerseKey).toBe('2:3');
+    untilGap();
+    player.stepVerse(-1);
+    await flush();
+    expect(audio().paused).toBe(false);
+    expect(player.getSnapshot().activeVerseKey).toBe('2:2');
+  });
+
+  it('the sleep timer counts through the wait and stops playback there', async () => {
+    player.setVerseGap(10);
+    await load(3);
+    await player.seekToVerseNumber(1, true);
+    audio().advance(9000);
+    player.setSleepTimer(1 / 30);
+    untilGap();
+    audio().advance(1500);
+    expect(player.getSnapshot()).toMatchObject({ isPlaying: false, sleepRemainingSec: null });
+    audio().advance(10_000);
+    expect(audio().paused).toBe(true);
+  });
+});
