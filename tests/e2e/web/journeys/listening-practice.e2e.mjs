@@ -13,15 +13,15 @@ const activeProfile = (doc) => doc.profiles.find((p) => p.id === doc.activeProfi
 
 /** Keeps the recitation's media element (the one that loads metadata only) as window.__recitation. */
 function captureRecitation() {
-  const play = HTMLMediaElement.prototype.play;
-  HTMLMediaElement.prototype.play = function playAndKeep(...args) {
+  const play = window.HTMLMediaElement.prototype.play;
+  window.HTMLMediaElement.prototype.play = function playAndKeep(...args) {
     if (this.preload === 'metadata' && window.__recitation !== this) {
       window.__recitation = this;
       window.__mediaEvents = [];
       for (const type of ['play', 'pause']) {
         this.addEventListener(type, () => {
           const shown = document.querySelector('.stage-focus')?.getAttribute('data-verse-key') ?? null;
-          window.__mediaEvents.push({ type, at: performance.now(), shown });
+          window.__mediaEvents.push({ type, at: window.performance.now(), shown });
         });
       }
     }
