@@ -39,7 +39,7 @@ async function heardVerses(limitMs: number): Promise<number[]> {
     await flush();
     const at = positionMs(audio());
     const n = Number(player.getSnapshot().activeVerseKey?.split(':')[1]);
-    if (heard.length === 0 || n !== heard[heard.length - 1] || at < last) heard.push(n);
+    if (heard.length === 0 || n !== heard[heard.length - 1] || at < last - 1000) heard.push(n);
     last = at;
   }
   return heard;
@@ -97,8 +97,10 @@ describe('range repeat', () => {
     await player.seekToVerseNumber(1, true);
     expect(await heardVerses(120_000)).toEqual([1, 2, 3, 1, 2, 3]);
     expect(player.getSnapshot()).toMatchObject({ isPlaying: false, activeVerseKey: '2:3' });
-    // Only the first moments of verse 4 sounded before the stop.
-    expect(positionMs(audio())).toBeLessThan(30_000 + 150);
+    // Stopped in the range's last verse, whatever the engine reports after the pause.
+    expect(positionMs(audio())).toBe(29_999);
+    audio().emit('timeupdate');
+    expect(player.getSnapshot().activeVerseKey).toBe('2:3');
   });
 
   it('hears every verse of the range as often as the repeat count says, the last one too', async () => {
@@ -227,5 +229,26 @@ describe('pause between verses', () => {
     expect(player.getSnapshot()).toMatchObject({ isPlaying: false, sleepRemainingSec: null });
     audio().advance(10_000);
     expect(audio().paused).toBe(true);
+  });
+});
+
+describe('following the recitation', () => {
+  it('hands each marked word to the view when its verse has no element, and only the verse when it has', async () => {
+    const scrolled: Element[] = [];
+    player.setCallbacks({ onAutoScroll: (el) => scrolled.push(el) });
+    await load(2);
+    const words = [1, 2, 3].map((p) => {
+      const el = document.createElement('span');
+      player.registerWordNode(`2:1:${p}`, el);
+      return el;
+    });
+    await player.togglePlay();
+    audio().advance(6500);
+    expect(scrolled).toEqual(words);
+    const row = document.createElement('article');
+    player.registerVerseNode('2:2', row);
+    player.registerWordNode('2:2:1', document.createElement('span'));
+    audio().advance(4000);
+    expect(scrolled).toEqual([...words, row]);
   });
 });

@@ -78,6 +78,8 @@ export class RecitationPlayer {
   private lastSavedAt = Number.NEGATIVE_INFINITY;
   /** Set while the range loop jumps back, so a range whose start maps past its end cannot recurse. */
   private rangeJumping = false;
+  /** The active verse has no element of its own (a page layout): the view follows its words. */
+  private followWords = false;
   /** Rounds of the range heard since it was set or last finished. */
   private rangeRoundsDone = 0;
   /** Pause after each verse: 0 off, seconds, or as long as the verse. */
@@ -515,6 +517,13 @@ export class RecitationPlayer {
     if (s.rangeRepeatCount > 0 && this.rangeRoundsDone >= s.rangeRepeatCount) {
       this.rangeRoundsDone = 0;
       this.audio.pause();
+      // Held just inside the range's last verse, which stays marked whatever the engine reports.
+      const after = this.timestampOfVerseNumber((s.rangeEndVerse as number) + 1);
+      if (after) {
+        const hold = after.timestamp_from - 1;
+        this.audio.currentTime = hold / 1000;
+        s.currentTimeMs = hold;
+      }
       this.persistSession(true);
       this.publish();
       return;
@@ -703,11 +712,13 @@ export class RecitationPlayer {
       this.setMediaMetadata(verseKey);
       const el = this.marks.markVerse(verseKey);
       if (el) this.onAutoScroll(el);
+      this.followWords = el === undefined;
       changed = true;
     }
     if (wordKey !== this.marks.currentWordDomKey) {
       s.activeWordKey = wordKey;
-      this.marks.markWord(wordKey);
+      const wordEl = this.marks.markWord(wordKey);
+      if (wordEl && this.followWords) this.onAutoScroll(wordEl);
       changed = true;
     }
     if (s.isPlaying) this.persistSession(false);

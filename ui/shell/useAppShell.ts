@@ -29,7 +29,7 @@ import {
   selectReciter as selectReciterWith,
   togglePlayback as togglePlaybackWith,
 } from './playbackActions';
-import { scrollVerseIntoView } from '../reader/scrollVerseIntoView';
+import { followRecitation } from '../reader/scrollVerseIntoView';
 
 export type AppShellModel = ReturnType<typeof useAppShell>;
 
@@ -132,7 +132,7 @@ export function useAppShell(services: ShellServices) {
       onMinuteListened: () =>
         updateActiveProfile((profile) => services.applyProgress(profile, { minutes: 1 })),
       onAutoScroll: (element) => {
-        if (autoScroll) scrollVerseIntoView(element);
+        if (autoScroll) followRecitation(element);
       },
       onError: showToast,
     });
