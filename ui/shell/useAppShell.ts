@@ -209,6 +209,20 @@ export function useAppShell(services: ShellServices) {
     setCurrentChapterId(chapterId);
   }, []);
 
+  // Where playback stopped becomes the place to continue reading from.
+  const wasPlaying = useRef(false);
+  useEffect(() => {
+    const stopped = wasPlaying.current && !playback.isPlaying;
+    wasPlaying.current = playback.isPlaying;
+    if (!stopped || !playback.activeVerseKey) return;
+    const verse = chapter.verses.find((v) => v.verse_key === playback.activeVerseKey);
+    if (!verse) return;
+    updateActiveProfile((profile) => ({
+      ...profile,
+      lastRead: { chapterId: playback.chapterId, verseNumber: verse.verse_number, pageNumber: verse.page_number },
+    }));
+  }, [playback.isPlaying, playback.activeVerseKey, playback.chapterId, chapter.verses, updateActiveProfile]);
+
   const chapterReady = !chapter.loading && chapter.verses.length > 0;
   const readyRef = useRef(chapterReady);
   readyRef.current = chapterReady;
