@@ -199,7 +199,7 @@ describe('ListeningStage speed, play-from and range pickers', () => {
 
   it('changes the speed through the profile', () => {
     const stage = renderStage();
-    choose('Playback speed', '1.5×');
+    choose('Recitation speed', '1.5×');
     expect(stage.props.onChangeSpeed).toHaveBeenCalledWith(1.5);
   });
 

@@ -127,7 +127,7 @@ export const en = {
   savedReadingSection: 'Offline Reading (Text)',
   switchedReciterOffline: 'Switched to saved reciter',
   // Listening controls added after the first release.
-  playbackSpeed: 'Playback speed',
+  playbackSpeed: 'Recitation speed',
   playFromVerse: 'Play from',
   repeatRange: 'Repeat range',
   rangeFrom: 'From',
@@ -137,8 +137,9 @@ export const en = {
   startRange: 'Repeat these verses',
   stopRange: 'Stop repeating',
   repeatFromHere: 'Repeat from here',
-  pauseBetweenVerses: 'Pause after verse',
+  pauseBetweenVerses: 'Gap after verse',
   pauseAsLongAsVerse: 'as long as the verse',
+  listeningControls: 'Listening controls',
 } as const;
 
 export type StringKey = keyof typeof en;
@@ -281,6 +282,7 @@ export const ar: StringTable = {
   repeatFromHere: 'كرر من هنا',
   pauseBetweenVerses: 'مهلة بعد الآية',
   pauseAsLongAsVerse: 'بطول الآية',
+  listeningControls: 'أدوات الاستماع',
 };
 
 /** Both tables by language code. */

@@ -60,7 +60,7 @@ describe('listening practice (web page)', { skip }, () => {
 
   it('at 1.5× marks each verse within 150 ms of its start, pitch kept, the speed kept in the profile', async () => {
     await nav(page, 'Listening').click();
-    await choose('Playback speed', '1.5×');
+    await choose('Recitation speed', '1.5×');
     await page.waitForFunction(() => {
       const doc = JSON.parse(window.localStorage.getItem('miraq:accounts_v1'));
       return doc.profiles.find((p) => p.id === doc.activeProfileId).settings.playbackSpeed === 1.5;
@@ -77,7 +77,12 @@ describe('listening practice (web page)', { skip }, () => {
     });
     await page.getByRole('button', { name: 'Play surah' }).click();
     await page.locator('[id="verse-2:7"][data-active-verse="true"]').waitFor({ timeout: 30_000 });
-    await page.getByRole('button', { name: 'Pause' }).first().click();
+    // The reader followed the recitation past its own play button: the dock keeps pause on screen.
+    const dock = page.getByRole('group', { name: 'Listening controls' });
+    await dock.waitFor();
+    await dock.getByRole('button', { name: 'Pause' }).click();
+    await page.locator('.reader-actions').getByRole('button', { name: 'Play surah' }).waitFor();
+    await dock.waitFor({ state: 'detached' });
     const media = await page.evaluate(() => ({ rate: window.__recitation.playbackRate, pitch: window.__recitation.preservesPitch }));
     assert.deepEqual(media, { rate: 1.5, pitch: true });
     assert.ok(timings, 'the recitation of chapter 2 came with its timings');
@@ -109,7 +114,7 @@ describe('listening practice (web page)', { skip }, () => {
     await stage().getByRole('button', { name: /Stop repeating/ }).waitFor();
     await stage().getByRole('button', { name: 'Pause', exact: true }).waitFor();
     await stage().getByRole('button', { name: 'Play surah' }).waitFor({ timeout: 30_000 });
-    await shot(page, 'listening-practice-range');
+    await shot(page, 'listening-practice-range', { readme: 'listening-practice' });
     // Nothing more plays after the stop.
     const stoppedAt = await page.evaluate(() => window.__recitation.currentTime);
     await page.waitForTimeout(700);
@@ -121,8 +126,8 @@ describe('listening practice (web page)', { skip }, () => {
   });
 
   it('pauses 2 s after a verse with the verse still shown, then plays on', async () => {
-    await choose('Playback speed', '1×');
-    await choose('Pause after verse', 'Pause after verse: 2 s');
+    await choose('Recitation speed', '1×');
+    await choose('Gap after verse', 'Gap after verse: 2 s');
     await choose('Play from', '2:1');
     await page.evaluate(() => (window.__mediaEvents = []));
     await stage().getByRole('button', { name: 'Play from 2:1' }).click();
