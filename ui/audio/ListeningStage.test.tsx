@@ -215,3 +215,13 @@ describe('ListeningStage speed, play-from and range pickers', () => {
     expect(stage.props.onClearRange).toHaveBeenCalled();
   });
 });
+
+describe('ListeningStage range from a verse', () => {
+  it('starts the range at the verse of "Repeat from here", and ignores one of another chapter', () => {
+    const stage = renderStage({ rangeDraft: { verseKey: '2:40' } });
+    expect(screen.getByRole('button', { name: 'From' }).textContent).toBe('2:40');
+    expect(screen.getByRole('button', { name: 'To' }).textContent).toBe('2:42');
+    stage.update({ rangeDraft: { verseKey: '3:5' } });
+    expect(screen.getByRole('button', { name: 'From' }).textContent).toBe('2:1');
+  });
+});

@@ -45,10 +45,18 @@ export interface ListeningStageProps {
   onTogglePlaySurah(): void;
   onChangeSpeed(rate: number): void;
   onChangeVerseGap(gap: number): void;
+  /** A range start chosen elsewhere ("Repeat from here"); a new one resets the pickers. */
+  rangeDraft?: { verseKey: string } | null;
   /** Plays the current chapter from a verse key. */
   onPlayFromVerse(verseKey: string): void;
   onRepeatRange(from: number, to: number, rounds: number): void;
   onClearRange(): void;
+}
+
+/** The draft's verse number when it belongs to this chapter. */
+function draftVerseNumber(draft: { verseKey: string } | null | undefined, chapterId: number): number | null {
+  const [chapter, verse] = (draft?.verseKey ?? '').split(':').map(Number);
+  return chapter === chapterId && Number.isInteger(verse) ? verse : null;
 }
 
 /** The distraction-free listening workspace: one verse at a time, large and centred. */
@@ -143,7 +151,8 @@ export function ListeningStage(props: ListeningStageProps) {
         )}
         {surah && verse && (
           <StageListeningControls
-            key={surah.id}
+            key={`${surah.id} ${props.rangeDraft?.verseKey ?? ''}`}
+            rangeFromHint={draftVerseNumber(props.rangeDraft, surah.id)}
             table={table}
             chapterId={surah.id}
             verses={verses}

@@ -13,6 +13,8 @@ export interface StageListeningControlsProps {
   verses: readonly VerseRecord[];
   /** Verse number the pickers start at: the shown verse. */
   shownVerseNumber: number;
+  /** Where the range starts when the user came from "Repeat from here". */
+  rangeFromHint?: number | null;
   playbackSpeed: number;
   /** The profile's pause between verses. */
   verseGap: number;
@@ -28,7 +30,7 @@ export interface StageListeningControlsProps {
 export function StageListeningControls(props: StageListeningControlsProps) {
   const { table, verses, playback, chapterId } = props;
   const [startVerse, setStartVerse] = useState<number | null>(null);
-  const [rangeFrom, setRangeFrom] = useState<number | null>(null);
+  const [rangeFrom, setRangeFrom] = useState<number | null>(props.rangeFromHint ?? null);
   const [rangeTo, setRangeTo] = useState<number | null>(null);
   const [rounds, setRounds] = useState(1);
   const options = verseOptions(verses);

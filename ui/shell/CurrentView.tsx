@@ -83,6 +83,7 @@ function ShellListeningStage({ shell }: { shell: AppShellModel }) {
       onTogglePlaySurah={shell.pauseOrPlay}
       onChangeSpeed={shell.changeSpeed}
       onChangeVerseGap={shell.changeVerseGap}
+      rangeDraft={shell.rangeDraft}
       onPlayFromVerse={(verseKey) => shell.togglePlayback(verseKey)}
       onRepeatRange={shell.playRange}
       onClearRange={() => shell.services.player.setRangeLoop(null, null)}

@@ -34,6 +34,7 @@ export function ShellReader({ shell }: { shell: AppShellModel }) {
         onOpenSurahDrawer={() => shell.setSurahDrawerOpen(true)}
         onTogglePlaySurah={() => shell.togglePlayback()}
         onPlayFromVerse={(verseKey) => shell.togglePlayback(verseKey)}
+        onRepeatFromVerse={shell.repeatFromVerse}
         onDownloadOffline={shell.saveCurrentSurahOffline}
         onToggleBookmark={(verse) =>
           shell.updateActiveProfile((p) => toggleBookmark(p, makeBookmark({ verse, chapter: shell.currentSurah })))

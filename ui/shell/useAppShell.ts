@@ -283,6 +283,13 @@ export function useAppShell(services: ShellServices) {
     );
   };
 
+  /** "Repeat from here": the listening stage opens with its range starting at the verse. */
+  const [rangeDraft, setRangeDraft] = useState<{ verseKey: string } | null>(null);
+  const repeatFromVerse = (verseKey: string) => {
+    setRangeDraft({ verseKey });
+    setView('listen');
+  };
+
   const selectReciter = (reciterId: number) => {
     void selectReciterWith(playbackContext(), reciterId, () => chapter.setChapterAudio(null));
   };
@@ -341,6 +348,8 @@ export function useAppShell(services: ShellServices) {
     changeSpeed,
     changeVerseGap,
     playRange,
+    rangeDraft,
+    repeatFromVerse,
     availability,
     offlineItems,
     setOfflineItems,
