@@ -47,7 +47,8 @@ describe('listening practice (native window)', { skip }, () => {
     await choose('To', '1:3');
     await choose('Times', '2×');
     await ui.js(`
-      window.__shown = [];
+      // The stage shows 1:1 already, so the range's first verse adds no new block.
+      window.__shown = [document.querySelector('.stage-focus').getAttribute('data-verse-key')];
       new MutationObserver((changes) => {
         for (const c of changes) for (const node of c.addedNodes) {
           if (node.nodeType === 1 && node.matches('.stage-focus')) window.__shown.push(node.getAttribute('data-verse-key'));
