@@ -1,7 +1,7 @@
 // Listening practice in the web page, on the fake's generated recitation of chapter 2 (one tone
 // per verse, timings true): at 1.5× each verse is marked within 150 ms of its start in media
-// time, a range 2:1–2:3 heard twice plays 1, 2, 3, 1, 2, 3 and stops, and a 2 s pause after a
-// verse lasts 2 s with the finished verse still shown.
+// time, a range 2:1–2:3 heard twice plays 1, 2, 3, 1, 2, 3 and stops, a 2 s pause after a
+// verse lasts 2 s with the finished verse still shown, and Mushaf Flow keeps the word in view.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { hasChromium } from '../../lib/chromium.mjs';
@@ -141,5 +141,28 @@ describe('listening practice (web page)', { skip }, () => {
     assert.equal(pause.shown, '2:1');
     assert.equal(resume.shown, '2:1');
     assert.equal(activeProfile(await storedAccounts(page)).settings.pauseBetweenVerses, 2);
+  });
+
+  it('in Mushaf Flow keeps the recited word in the window as the pages go by', async () => {
+    await choose('Gap after verse', 'Gap after verse: Off');
+    await choose('Recitation speed', '2×');
+    await nav(page, 'Quran').click();
+    await page.getByRole('group', { name: 'Reading mode' }).getByRole('button', { name: 'Mushaf Flow' }).click();
+    await page.locator('.reader-actions').getByRole('button', { name: 'Play surah' }).click();
+    const samples = [];
+    for (let i = 0; i < 16; i++) {
+      await page.waitForTimeout(1000);
+      samples.push(await page.evaluate(() => {
+        const word = document.querySelector('[data-active-word="true"]');
+        if (!word) return null;
+        const r = word.getBoundingClientRect();
+        return { key: word.closest('[data-page]')?.getAttribute('data-page'), inView: r.bottom > 0 && r.top < window.innerHeight };
+      }));
+    }
+    await page.getByRole('group', { name: 'Listening controls' }).getByRole('button', { name: 'Pause' }).click();
+    const marked = samples.filter(Boolean);
+    assert.ok(marked.length >= 12, JSON.stringify(samples));
+    assert.ok(new Set(marked.map((s) => s.key)).size >= 2, `the recitation crossed a page: ${JSON.stringify(samples)}`);
+    assert.deepEqual(marked.filter((s) => !s.inView), [], JSON.stringify(samples));
   });
 });
