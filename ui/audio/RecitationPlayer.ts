@@ -374,7 +374,6 @@ export class RecitationPlayer {
     this.clearBoundaryTimer();
     this.state.isPlaying = false;
     this.stopTimers();
-    // Starting again plays the file from its beginning; the last verse's repetition is over.
     const start = this.state.rangeStartVerse;
     if (this.hasRange() && start !== null && this.timestampOfVerseNumber(start)) {
       // A range that ends with the last verse still owes that verse its repetitions.
@@ -388,6 +387,7 @@ export class RecitationPlayer {
       this.completeRangeRound();
       return;
     }
+    // Starting again plays the file from its beginning; the last verse's repetition is over.
     this.forgetRepeatVerse();
     this.persistSession(true);
     this.publish();
