@@ -1,6 +1,7 @@
 // One synchronisation tick of the recitation player for chapter 2 (286 verses, word segments on
 // every verse, every verse and word element registered), against the same tick with marking
-// turned off. The tick runs every 66 ms while playing; target under 0.2 ms (0.3 % of a core).
+// turned off, and with the listening features (speed, pause between verses, repeat, range) on.
+// The tick runs every 66 ms while playing; target under 0.2 ms (0.3 % of a core).
 import { Window } from 'happy-dom';
 import baqarah from 'quran-json/dist/chapters/en/2.json';
 import { RecitationPlayer } from '../ui/audio/RecitationPlayer';
@@ -118,6 +119,24 @@ report({
   baseline: { label: 'tick with marking off', value: baseUs },
   target: '< 200 µs',
   met: markUs < 200,
+});
+// The listening features on: speed, a pause after each verse, each verse twice, a range of rounds.
+player.setPlaybackRate(1.5);
+player.setVerseGap(2);
+player.setRepeatAyahCount(2);
+player.setRangeLoop(1, 286, 3);
+const featuresUs = measure('tick with speed, pause, repeat and range', tick);
+player.setVerseGap(0);
+console.log(
+  `  with them ${(featuresUs / markUs).toFixed(2)}× the tick with marking; target 200 µs: ${featuresUs < 200 ? 'met' : 'MISSED'}`,
+);
+report({
+  name: 'player sync tick, listening features on',
+  value: featuresUs,
+  unit: 'µs',
+  baseline: { label: 'tick with marking', value: markUs },
+  target: '< 200 µs',
+  met: featuresUs < 200,
 });
 handlers.get('pause')?.();
 await window.happyDOM.close();

@@ -7,6 +7,7 @@ import {
   defaultSettings,
   palettes,
   type SettingsRecord,
+  validVerseGap,
 } from '../appearance/settings';
 import { makeDefaultPrayerConfig, makeDefaultReminders, type PrayerConfig, type ReminderRecord } from '../prayer/types';
 import { createProfile, newProfileId } from './profile';
@@ -132,6 +133,7 @@ export function repairSettings(v: unknown): SettingsRecord {
     selectedReciterId: integerAtLeast(v.selectedReciterId, 1, d.selectedReciterId),
     selectedTafsirId: integerAtLeast(v.selectedTafsirId, 1, d.selectedTafsirId),
     playbackSpeed: positive(v.playbackSpeed, d.playbackSpeed),
+    pauseBetweenVerses: validVerseGap(v.pauseBetweenVerses),
     autoScroll: flag(v.autoScroll, d.autoScroll),
     readerMode: oneOf(v.readerMode, ['study', 'mushaf', 'focus'] as const, d.readerMode),
     ambientSound: oneOf(v.ambientSound, ['none', 'rain', 'wind', 'night'] as const, d.ambientSound),

@@ -30,8 +30,10 @@ export interface SettingsRecord {
   selectedTranslationIds: number[];
   selectedReciterId: number;
   selectedTafsirId: number;
-  /** Kept and carried in backups; playback always runs at normal rate. */
+  /** Recitation speed, one of `playbackSpeeds`; anything else plays at 1. */
   playbackSpeed: number;
+  /** Pause after each verse: 0 off, 1–10 seconds, −1 as long as the verse. */
+  pauseBetweenVerses: number;
   autoScroll: boolean;
   readerMode: ReaderMode;
   ambientSound: AmbientSound;
@@ -58,11 +60,36 @@ export function defaultSettings(): SettingsRecord {
     selectedReciterId: DEFAULT_RECITER_ID,
     selectedTafsirId: DEFAULT_TAFSIR_ID,
     playbackSpeed: 1,
+    pauseBetweenVerses: 0,
     autoScroll: true,
     readerMode: 'study',
     ambientSound: 'none',
     ambientVolume: 0.45,
   };
+}
+
+/** The recitation speeds offered, slowest first. */
+export const playbackSpeeds: readonly number[] = [0.5, 0.75, 1, 1.25, 1.5, 1.75, 2];
+
+/** A stored speed as played: one of the offered speeds, else the reciter's own pace. */
+export function validPlaybackSpeed(value: unknown): number {
+  return typeof value === 'number' && playbackSpeeds.includes(value) ? value : 1;
+}
+
+/** The setting's value for a pause as long as the verse just heard. */
+export const GAP_AS_LONG_AS_VERSE = -1;
+const MAX_GAP_SECONDS = 10;
+
+/** Off, then 1 to 10 seconds, then as long as the verse. */
+export const verseGapChoices: readonly number[] = [
+  0,
+  ...Array.from({ length: MAX_GAP_SECONDS }, (_, i) => i + 1),
+  GAP_AS_LONG_AS_VERSE,
+];
+
+/** A stored gap setting as used: one of the choices, else off. */
+export function validVerseGap(value: unknown): number {
+  return typeof value === 'number' && verseGapChoices.includes(value) ? value : 0;
 }
 
 /** Allowed values of the appearance texts, in the order the settings dialog offers them. */

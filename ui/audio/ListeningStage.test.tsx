@@ -29,6 +29,11 @@ function renderStage(overrides: Partial<ListeningStageProps> = {}) {
     onChangeAmbient: vi.fn(),
     onChangeAmbientVolume: vi.fn(),
     onTogglePlaySurah: vi.fn(),
+    onChangeSpeed: vi.fn(),
+    onChangeVerseGap: vi.fn(),
+    onPlayFromVerse: vi.fn(),
+    onRepeatRange: vi.fn(),
+    onClearRange: vi.fn(),
     ...overrides,
   };
   const view = render(<ListeningStage {...props} />);
@@ -174,5 +179,49 @@ describe('ListeningStage controls', () => {
     const stage = renderStage({ uiLanguage: 'ar' });
     const presets = [...stage.container.querySelectorAll<HTMLButtonElement>('.stage-preset')];
     expect(presets.map((b) => b.textContent)).toEqual(['هدوء تام', 'مطر خفيف', 'نسيم هادئ', 'سكون الليل']);
+  });
+});
+
+describe('ListeningStage speed, play-from and range pickers', () => {
+  const choose = (picker: string, option: string) => {
+    fireEvent.click(screen.getByRole('button', { name: picker }));
+    fireEvent.click(screen.getByRole('option', { name: option }));
+  };
+
+  it('plays from the verse picked, which starts at the shown verse', () => {
+    const stage = renderStage({ playback: { ...initialPlaybackState, chapterId: 2, activeVerseKey: '2:10' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Play from 2:10' }));
+    choose('Play from', '2:255');
+    fireEvent.click(screen.getByRole('button', { name: 'Play from 2:255' }));
+    expect(stage.props.onPlayFromVerse).toHaveBeenNthCalledWith(1, '2:10');
+    expect(stage.props.onPlayFromVerse).toHaveBeenNthCalledWith(2, '2:255');
+  });
+
+  it('changes the speed through the profile', () => {
+    const stage = renderStage();
+    choose('Recitation speed', '1.5×');
+    expect(stage.props.onChangeSpeed).toHaveBeenCalledWith(1.5);
+  });
+
+  it('repeats a range in reading order with its rounds, and stops a running one', () => {
+    const stage = renderStage({ playback: { ...initialPlaybackState, chapterId: 2, activeVerseKey: '2:5' } });
+    choose('From', '2:7');
+    choose('To', '2:3');
+    choose('Times', 'Without end');
+    fireEvent.click(screen.getByRole('button', { name: 'Repeat these verses' }));
+    expect(stage.props.onRepeatRange).toHaveBeenCalledWith(3, 7, 0);
+    stage.playing({ rangeStartVerse: 3, rangeEndVerse: 7 });
+    fireEvent.click(screen.getByRole('button', { name: /Stop repeating/ }));
+    expect(stage.props.onClearRange).toHaveBeenCalled();
+  });
+});
+
+describe('ListeningStage range from a verse', () => {
+  it('starts the range at the verse of "Repeat from here", and ignores one of another chapter', () => {
+    const stage = renderStage({ rangeDraft: { verseKey: '2:40' } });
+    expect(screen.getByRole('button', { name: 'From' }).textContent).toBe('2:40');
+    expect(screen.getByRole('button', { name: 'To' }).textContent).toBe('2:42');
+    stage.update({ rangeDraft: { verseKey: '3:5' } });
+    expect(screen.getByRole('button', { name: 'From' }).textContent).toBe('2:1');
   });
 });

@@ -12,6 +12,7 @@ import { ShapedLine, ShapedWord } from '../reader/shaping/ShapedText';
 import { useShapedRuns } from '../reader/shaping/useShapedRuns';
 import { ambientChoices, rememberedVerseKey, shownVerse, translationLine } from './listeningStageModel';
 import { reciterOptions, type ReciterChoice } from './playerBarModel';
+import { StageListeningControls } from './StageListeningControls';
 import type { PlaybackState } from './types';
 import { fixedEnglish } from '../i18n/fixedEnglish';
 import './ListeningStage.css';
@@ -35,7 +36,7 @@ export interface ListeningStageProps {
   surah: ChapterRecord | null | undefined;
   verses: readonly VerseRecord[];
   reciters: readonly ReciterChoice[];
-  settings: Pick<SettingsRecord, 'selectedReciterId' | 'arabicScript' | 'ambientSound' | 'ambientVolume'>;
+  settings: Pick<SettingsRecord, 'selectedReciterId' | 'arabicScript' | 'ambientSound' | 'ambientVolume' | 'playbackSpeed' | 'pauseBetweenVerses'>;
   playback: PlaybackState;
   isOnline: boolean;
   downloadedReciterIds: ReadonlySet<number>;
@@ -45,6 +46,20 @@ export interface ListeningStageProps {
   onChangeAmbient(preset: AmbientPreset): void;
   onChangeAmbientVolume(volume: number): void;
   onTogglePlaySurah(): void;
+  onChangeSpeed(rate: number): void;
+  onChangeVerseGap(gap: number): void;
+  /** A range start chosen elsewhere ("Repeat from here"); a new one resets the pickers. */
+  rangeDraft?: { verseKey: string } | null;
+  /** Plays the current chapter from a verse key. */
+  onPlayFromVerse(verseKey: string): void;
+  onRepeatRange(from: number, to: number, rounds: number): void;
+  onClearRange(): void;
+}
+
+/** The draft's verse number when it belongs to this chapter. */
+function draftVerseNumber(draft: { verseKey: string } | null | undefined, chapterId: number): number | null {
+  const [chapter, verse] = (draft?.verseKey ?? '').split(':').map(Number);
+  return chapter === chapterId && Number.isInteger(verse) ? verse : null;
 }
 
 /** The distraction-free listening workspace: one verse at a time, large and centred. */
@@ -139,6 +154,24 @@ export function ListeningStage(props: ListeningStageProps) {
           </div>
         ) : (
           <p class="stage-empty">{fixedEnglish.selectSurahToListen}</p>
+        )}
+        {surah && verse && (
+          <StageListeningControls
+            key={`${surah.id} ${props.rangeDraft?.verseKey ?? ''}`}
+            rangeFromHint={draftVerseNumber(props.rangeDraft, surah.id)}
+            table={table}
+            chapterId={surah.id}
+            verses={verses}
+            shownVerseNumber={verse.verse_number}
+            playbackSpeed={settings.playbackSpeed}
+            verseGap={settings.pauseBetweenVerses}
+            playback={playback}
+            onChangeSpeed={props.onChangeSpeed}
+            onChangeVerseGap={props.onChangeVerseGap}
+            onPlayFromVerse={props.onPlayFromVerse}
+            onRepeatRange={props.onRepeatRange}
+            onClearRange={props.onClearRange}
+          />
         )}
       </div>
 

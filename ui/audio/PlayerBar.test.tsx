@@ -32,7 +32,7 @@ function setup(overrides: Partial<PlayerBarProps> = {}, playback: Partial<Playba
     uiLanguage: 'en',
     surah: chapter18,
     reciters,
-    settings: { selectedReciterId: 7 },
+    settings: { selectedReciterId: 7, playbackSpeed: 1 },
     playback: { ...initialPlaybackState, ...playback },
     isOnline: true,
     downloadedReciterIds: new Set(),
@@ -42,6 +42,7 @@ function setup(overrides: Partial<PlayerBarProps> = {}, playback: Partial<Playba
     onTogglePlaySurah: vi.fn(),
     onSelectReciter: vi.fn(),
     onDownloadOffline: vi.fn(),
+    onChangeSpeed: vi.fn(),
     ...overrides,
   };
   const view = render(<PlayerBar {...props} />);
@@ -107,6 +108,15 @@ describe('PlayerBar', () => {
     expect(props.onSelectReciter).not.toHaveBeenCalled();
     fireEvent.click(screen.getByRole('option', { name: /Reciter B/ }));
     expect(props.onSelectReciter).toHaveBeenCalledWith(3);
+  });
+
+  it('shows the profile speed and changes it', () => {
+    const { props } = setup({ settings: { selectedReciterId: 7, playbackSpeed: 0.75 } });
+    const trigger = screen.getByRole('button', { name: 'Recitation speed' });
+    expect(trigger.textContent).toBe('0.75×');
+    fireEvent.click(trigger);
+    fireEvent.click(screen.getByRole('option', { name: '2×' }));
+    expect(props.onChangeSpeed).toHaveBeenCalledWith(2);
   });
 
   it('shows the running sleep countdown and cancels it with Off', () => {

@@ -4,6 +4,7 @@ import { SleekSelect } from '../controls/SleekSelect';
 import { chapterDisplayName } from '../i18n/chapterName';
 import type { UiLanguage } from '../i18n/strings';
 import { tableFor } from '../i18n/t';
+import { speedOptions } from './listeningControlsModel';
 import {
   formatClock,
   nextRepeatCount,
@@ -31,7 +32,7 @@ export interface PlayerBarProps {
   /** The shell's current chapter, which may differ from the playing one. */
   surah: ChapterRecord | null;
   reciters: readonly ReciterChoice[];
-  settings: { selectedReciterId: number };
+  settings: { selectedReciterId: number; playbackSpeed: number };
   playback: PlaybackState;
   isOnline: boolean;
   /** Reciters with a saved bundle of the current chapter. */
@@ -42,6 +43,7 @@ export interface PlayerBarProps {
   onTogglePlaySurah(): void;
   onSelectReciter(reciterId: number): void;
   onDownloadOffline(): void;
+  onChangeSpeed(rate: number): void;
 }
 
 /** An icon that enters with a short blur-in whenever its name changes. */
@@ -121,6 +123,15 @@ export function PlayerBar(props: PlayerBarProps) {
           <Icon name="repeat" />
           <span class="player-bar-repeat-count">{repeatLabel(repeatCount)}</span>
         </button>
+        <SleekSelect
+          ariaLabel={table.playbackSpeed}
+          value={String(props.settings.playbackSpeed)}
+          options={speedOptions()}
+          onChange={(v) => props.onChangeSpeed(Number(v))}
+          placement="top"
+          align="end"
+          compact
+        />
         <SleekSelect
           ariaLabel={table.sleepTimer}
           value={String(sleepValue)}

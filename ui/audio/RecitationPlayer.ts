@@ -1,6 +1,7 @@
 import { ActiveMarks } from './activeMarks';
 import { writePlaybackSession } from './playbackSession';
 import { activeWordAt, findTimestampAt, verseNumberOf } from './timing';
+import { gapLengthMs, validVerseGap } from './verseGap';
 import {
   initialPlaybackState,
   type ChapterAudio,
@@ -77,6 +78,18 @@ export class RecitationPlayer {
   private lastSavedAt = Number.NEGATIVE_INFINITY;
   /** Set while the range loop jumps back, so a range whose start maps past its end cannot recurse. */
   private rangeJumping = false;
+  /** The active verse has no element of its own (a page layout): the view follows its words. */
+  private followWords = false;
+  /** Rounds of the range heard since it was set or last finished. */
+  private rangeRoundsDone = 0;
+  /** Pause after each verse: 0 off, seconds, or as long as the verse. */
+  private verseGap = 0;
+  /** Fires at the coming verse boundary to begin the pause there, not a tick later. */
+  private boundaryTimerId: ReturnType<typeof setTimeout> | null = null;
+  /** Runs while the player waits between verses; playback counts as going on meanwhile. */
+  private gapTimerId: ReturnType<typeof setTimeout> | null = null;
+  /** The boundary the last pause was kept at, so resuming just before it does not pause again. */
+  private lastGapBoundaryMs: number | null = null;
   private onMinuteListened: () => void = noop;
   private onAutoScroll: (element: Element) => void = noop;
   private onError: (message: string) => void = noop;
@@ -160,8 +173,11 @@ export class RecitationPlayer {
   ): Promise<void> {
     const token = ++this.loadToken;
     const s = this.state;
+    if (this.cancelGap()) s.isPlaying = false;
     this.fallbackAudioUrl = audioData?.audio_url || null;
     s.isLoading = true;
+    // A range names verses of the chapter it was set for.
+    if (s.chapterId !== chapterId) this.setRangeLoop(null, null);
     s.chapterId = chapterId;
     s.reciterId = reciterId;
     // The new file's length is unknown until its metadata arrive; a stale length would make
@@ -201,7 +217,7 @@ export class RecitationPlayer {
       this.setSource(this.fallbackAudioUrl);
     }
     this.loaded = { chapterId, reciterId };
-    this.audio.playbackRate = 1;
+    this.applyRate();
     this.audio.load();
     this.updateMediaSession(title, artist);
 
@@ -328,6 +344,7 @@ export class RecitationPlayer {
   }
 
   private handlePlay(): void {
+    this.cancelGap();
     this.state.isPlaying = true;
     this.state.isLoading = false;
     this.syncIntervalId ??= setInterval(() => this.syncTick(), SYNC_PERIOD_MS);
@@ -345,22 +362,33 @@ export class RecitationPlayer {
   }
 
   private handlePause(): void {
-    this.state.isPlaying = false;
+    this.clearBoundaryTimer();
+    // The pause between verses is part of playing: the controls still offer to pause.
+    this.state.isPlaying = this.gapTimerId !== null;
     this.stopTimers();
     this.persistSession(true);
     this.publish();
   }
 
   private handleEnded(): void {
+    this.clearBoundaryTimer();
     this.state.isPlaying = false;
     this.stopTimers();
-    // Starting again plays the file from its beginning; the last verse's repetition is over.
-    this.forgetRepeatVerse();
     const start = this.state.rangeStartVerse;
     if (this.hasRange() && start !== null && this.timestampOfVerseNumber(start)) {
-      this.seekToVerseNumber(start, true);
+      // A range that ends with the last verse still owes that verse its repetitions.
+      const held = this.lastRepeatVerseKey;
+      if (held !== null && this.repeatOwed(held)) {
+        this.repeatCompleted += 1;
+        this.resumeAt(held);
+        return;
+      }
+      this.forgetRepeatVerse();
+      this.completeRangeRound();
       return;
     }
+    // Starting again plays the file from its beginning; the last verse's repetition is over.
+    this.forgetRepeatVerse();
     this.persistSession(true);
     this.publish();
   }
@@ -400,16 +428,27 @@ export class RecitationPlayer {
 
   async togglePlay(): Promise<void> {
     if (!this.hasSource) return;
-    if (this.audio.paused) await this.audio.play();
+    if (this.gapTimerId !== null) this.pause();
+    else if (this.audio.paused) await this.audio.play();
     else this.audio.pause();
   }
 
+  /** Pauses playback, also while it waits between verses. */
   pause(): void {
+    if (this.cancelGap()) {
+      this.state.isPlaying = false;
+      this.persistSession(true);
+      this.publish();
+      return;
+    }
     this.audio.pause();
   }
 
   seekMs(positionMs: number): void {
     if (!Number.isFinite(positionMs)) return;
+    // A seek during the pause between verses plays on from the new place at once.
+    if (this.cancelGap()) this.startQuietly(this.audio.play());
+    this.clearBoundaryTimer();
     this.pendingSeekMs = 0;
     // The user chose the place: a verse held for repetition must not pull the position back.
     this.forgetRepeatVerse();
@@ -424,13 +463,15 @@ export class RecitationPlayer {
     const index = this.verseIndex.get(verseKey);
     if (index === undefined) return Promise.resolve();
     const entry = this.timestamps[index];
+    const wasWaiting = this.cancelGap();
+    this.clearBoundaryTimer();
     this.repeatCompleted = 0;
     this.lastRepeatVerseKey = verseKey;
     this.pendingSeekMs = 0;
     this.audio.currentTime = entry.timestamp_from / 1000;
     this.syncAtTime(entry.timestamp_from);
     this.persistSession(true);
-    return play ? this.audio.play() : Promise.resolve();
+    return play || wasWaiting ? this.audio.play() : Promise.resolve();
   }
 
   seekToVerseNumber(verseNumber: number, play = false): Promise<void> {
@@ -457,10 +498,123 @@ export class RecitationPlayer {
     this.publish();
   }
 
-  setRangeLoop(startVerse: number | null, endVerse: number | null): void {
+  /** Loops the verses from `startVerse` to `endVerse`; `rounds` 0 loops without end. */
+  setRangeLoop(startVerse: number | null, endVerse: number | null, rounds = 0): void {
     this.state.rangeStartVerse = startVerse;
     this.state.rangeEndVerse = endVerse;
+    this.state.rangeRepeatCount = Number.isInteger(rounds) && rounds > 0 ? rounds : 0;
+    this.rangeRoundsDone = 0;
     this.publish();
+  }
+
+  /**
+   * One round of the range is over: it starts again, or after its last round playback stops
+   * with the marks left on the range's last verse.
+   */
+  private completeRangeRound(): void {
+    const s = this.state;
+    this.rangeRoundsDone += 1;
+    if (s.rangeRepeatCount > 0 && this.rangeRoundsDone >= s.rangeRepeatCount) {
+      this.rangeRoundsDone = 0;
+      this.audio.pause();
+      // Held just inside the range's last verse, which stays marked whatever the engine reports.
+      const after = this.timestampOfVerseNumber((s.rangeEndVerse as number) + 1);
+      if (after) {
+        const hold = after.timestamp_from - 1;
+        this.audio.currentTime = hold / 1000;
+        s.currentTimeMs = hold;
+      }
+      this.persistSession(true);
+      this.publish();
+      return;
+    }
+    this.rangeJumping = true;
+    try {
+      this.startQuietly(this.seekToVerseNumber(s.rangeStartVerse as number, true));
+    } finally {
+      this.rangeJumping = false;
+    }
+  }
+
+  /** Whether the verse under repetition is to be heard again. */
+  private repeatOwed(verseKey: string): boolean {
+    const count = this.state.repeatAyahCount;
+    if (count === 1 || !this.verseIndex.has(verseKey)) return false;
+    return count === 0 || this.repeatCompleted + 1 < count;
+  }
+
+  private resumeAt(verseKey: string): void {
+    const entry = this.timestamps[this.verseIndex.get(verseKey) as number];
+    this.audio.currentTime = entry.timestamp_from / 1000;
+    this.startQuietly(this.audio.play());
+  }
+
+  /** Sets the pause after each verse and each repetition: 0 off, 1–10 s, or −1 as long as the verse. */
+  setVerseGap(setting: number): void {
+    this.verseGap = validVerseGap(setting);
+    if (this.verseGap === 0) this.clearBoundaryTimer();
+  }
+
+  /** While playing near the end of a verse, sets a timer to begin the pause right at its end. */
+  private scheduleGap(entry: VerseTiming, t: number): void {
+    if (this.verseGap === 0 || this.boundaryTimerId !== null || this.gapTimerId !== null) return;
+    const index = this.verseIndex.get(entry.verse_key);
+    const next = index === undefined ? undefined : this.timestamps[index + 1];
+    if (!next) return;
+    const boundary = next.timestamp_from;
+    if (this.lastGapBoundaryMs === boundary && t >= boundary - 2) return;
+    const rate = this.state.playbackRate;
+    const waitMs = (boundary - t) / rate;
+    if (waitMs > SYNC_PERIOD_MS * 2) return;
+    this.boundaryTimerId = setTimeout(() => {
+      this.boundaryTimerId = null;
+      this.beginGap(entry, boundary);
+    }, Math.max(0, waitMs));
+  }
+
+  private beginGap(entry: VerseTiming, boundary: number): void {
+    const rate = this.state.playbackRate;
+    const at = this.audio.currentTime * 1000;
+    // Only where the timer was meant for: a jump meanwhile (a repetition) leaves it behind.
+    if (this.audio.paused || Math.abs(at - boundary) > SYNC_PERIOD_MS * 2 * rate) return;
+    this.lastGapBoundaryMs = boundary;
+    // Held just inside the finished verse, so it stays marked and resuming enters the next one.
+    const hold = Math.max(entry.timestamp_from, boundary - 1);
+    this.gapTimerId = setTimeout(() => {
+      this.gapTimerId = null;
+      this.startQuietly(this.audio.play());
+    }, gapLengthMs(this.verseGap, boundary - entry.timestamp_from, rate));
+    this.audio.pause();
+    this.audio.currentTime = hold / 1000;
+    this.state.currentTimeMs = hold;
+    this.publish();
+  }
+
+  /** Ends a pause between verses without resuming; answers whether one was running. */
+  private cancelGap(): boolean {
+    if (this.gapTimerId === null) return false;
+    clearTimeout(this.gapTimerId);
+    this.gapTimerId = null;
+    return true;
+  }
+
+  private clearBoundaryTimer(): void {
+    if (this.boundaryTimerId !== null) clearTimeout(this.boundaryTimerId);
+    this.boundaryTimerId = null;
+  }
+
+  /** Sets the recitation speed; a speed outside 0.5–2 plays at the reciter's own pace. */
+  setPlaybackRate(rate: number): void {
+    this.state.playbackRate = Number.isFinite(rate) && rate >= 0.5 && rate <= 2 ? rate : 1;
+    this.applyRate();
+    this.publish();
+  }
+
+  private applyRate(): void {
+    const rate = this.state.playbackRate;
+    this.audio.preservesPitch = true;
+    this.audio.defaultPlaybackRate = rate;
+    this.audio.playbackRate = rate;
   }
 
   private hasRange(): boolean {
@@ -485,7 +639,7 @@ export class RecitationPlayer {
     this.sleepIntervalId = setInterval(() => {
       const left = this.state.sleepRemainingSec ?? 0;
       if (left <= 1) {
-        this.audio.pause();
+        this.pause();
         this.setSleepTimer(null);
       } else {
         this.state.sleepRemainingSec = left - 1;
@@ -530,28 +684,24 @@ export class RecitationPlayer {
     s.currentTimeMs = t;
     const entry = findTimestampAt(this.timestamps, t);
     if (entry && !this.audio.paused) {
-      if (this.hasRange() && !this.rangeJumping && verseNumberOf(entry.verse_key) > (s.rangeEndVerse as number)) {
-        this.rangeJumping = true;
-        try {
-          this.startQuietly(this.seekToVerseNumber(s.rangeStartVerse as number, true));
-        } finally {
-          this.rangeJumping = false;
-        }
-        return;
-      }
+      // Repetitions come first, so the range's last verse is heard as often as the others.
       if (s.repeatAyahCount !== 1) {
         const held = this.lastRepeatVerseKey;
         if (held !== null && held !== entry.verse_key) {
-          const index = this.verseIndex.get(held);
-          if (index !== undefined && (s.repeatAyahCount === 0 || this.repeatCompleted + 1 < s.repeatAyahCount)) {
+          if (this.repeatOwed(held)) {
             this.repeatCompleted += 1;
-            this.audio.currentTime = this.timestamps[index].timestamp_from / 1000;
+            this.audio.currentTime = this.timestamps[this.verseIndex.get(held) as number].timestamp_from / 1000;
             return;
           }
           this.repeatCompleted = 0;
         }
         this.lastRepeatVerseKey = entry.verse_key;
       }
+      if (this.hasRange() && !this.rangeJumping && verseNumberOf(entry.verse_key) > (s.rangeEndVerse as number)) {
+        this.completeRangeRound();
+        return;
+      }
+      this.scheduleGap(entry, t);
     }
 
     const verseKey = entry ? entry.verse_key : null;
@@ -562,11 +712,13 @@ export class RecitationPlayer {
       this.setMediaMetadata(verseKey);
       const el = this.marks.markVerse(verseKey);
       if (el) this.onAutoScroll(el);
+      this.followWords = el === undefined;
       changed = true;
     }
     if (wordKey !== this.marks.currentWordDomKey) {
       s.activeWordKey = wordKey;
-      this.marks.markWord(wordKey);
+      const wordEl = this.marks.markWord(wordKey);
+      if (wordEl && this.followWords) this.onAutoScroll(wordEl);
       changed = true;
     }
     if (s.isPlaying) this.persistSession(false);
@@ -579,8 +731,11 @@ export class RecitationPlayer {
     const session = this.deps.mediaSession;
     if (!session) return;
     const actions: [MediaAction, () => void][] = [
-      ['play', () => this.startQuietly(this.audio.play())],
-      ['pause', () => this.audio.pause()],
+      ['play', () => {
+        this.cancelGap();
+        this.startQuietly(this.audio.play());
+      }],
+      ['pause', () => this.pause()],
       ['previoustrack', () => this.stepVerse(-1)],
       ['nexttrack', () => this.stepVerse(1)],
     ];

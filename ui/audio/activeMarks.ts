@@ -28,9 +28,11 @@ export class ActiveMarks {
     return marked;
   }
 
-  markWord(key: string | null): void {
-    move(this.wordNodes, this.currentWordDomKey, key, this.enabled, WORD_ATTR);
+  /** Moves the word mark; answers the newly marked element, if one is registered. */
+  markWord(key: string | null): Element | undefined {
+    const marked = move(this.wordNodes, this.currentWordDomKey, key, this.enabled, WORD_ATTR);
     this.currentWordDomKey = key;
+    return marked;
   }
 
   clear(): void {

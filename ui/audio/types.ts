@@ -18,6 +18,10 @@ export interface PlaybackState {
   repeatAyahCount: number;
   rangeStartVerse: number | null;
   rangeEndVerse: number | null;
+  /** Rounds of the range before playback stops; 0 loops it without end. */
+  rangeRepeatCount: number;
+  /** Speed of the recitation, 1 being the reciter's own pace. */
+  playbackRate: number;
   /** Seconds until the sleep timer pauses playback; null when no timer runs. */
   sleepRemainingSec: number | null;
   isOfflineSource: boolean;
@@ -44,6 +48,8 @@ export const initialPlaybackState: Readonly<PlaybackState> = Object.freeze({
   repeatAyahCount: 1,
   rangeStartVerse: null,
   rangeEndVerse: null,
+  rangeRepeatCount: 0,
+  playbackRate: 1,
   sleepRemainingSec: null,
   isOfflineSource: false,
 });
@@ -55,6 +61,10 @@ export interface PlayerMediaElement {
   readonly duration: number;
   readonly paused: boolean;
   playbackRate: number;
+  /** The rate a load starts at; engines reset `playbackRate` to it on every load. */
+  defaultPlaybackRate?: number;
+  /** Keeps the reciter's pitch when the rate is not 1. */
+  preservesPitch?: boolean;
   preload: string;
   load(): void;
   play(): Promise<void>;

@@ -131,6 +131,20 @@ export const en = {
   recoveryBody: 'Something in the stored data or an answer of the content service broke it. Your data is untouched; export it as a backup before anything else.',
   recoveryExport: 'Export data as backup',
   recoveryHome: 'Go to Home',
+  // Listening controls added after the first release.
+  playbackSpeed: 'Recitation speed',
+  playFromVerse: 'Play from',
+  repeatRange: 'Repeat range',
+  rangeFrom: 'From',
+  rangeTo: 'To',
+  rangeRounds: 'Times',
+  withoutEnd: 'Without end',
+  startRange: 'Repeat these verses',
+  stopRange: 'Stop repeating',
+  repeatFromHere: 'Repeat from here',
+  pauseBetweenVerses: 'Gap after verse',
+  pauseAsLongAsVerse: 'as long as the verse',
+  listeningControls: 'Listening controls',
 } as const;
 
 export type StringKey = keyof typeof en;
@@ -266,6 +280,19 @@ export const ar: StringTable = {
   recoveryBody: 'تسبّب في ذلك خلل في البيانات المحفوظة أو في ردّ خدمة المحتوى. بياناتك لم تُمسّ؛ صدّرها نسخةً احتياطية قبل أي شيء آخر.',
   recoveryExport: 'تصدير البيانات نسخةً احتياطية',
   recoveryHome: 'الانتقال إلى الرئيسية',
+  playbackSpeed: 'سرعة التلاوة',
+  playFromVerse: 'تشغيل من',
+  repeatRange: 'تكرار مقطع',
+  rangeFrom: 'من',
+  rangeTo: 'إلى',
+  rangeRounds: 'عدد المرات',
+  withoutEnd: 'بلا توقف',
+  startRange: 'كرر هذه الآيات',
+  stopRange: 'أوقف التكرار',
+  repeatFromHere: 'كرر من هنا',
+  pauseBetweenVerses: 'مهلة بعد الآية',
+  pauseAsLongAsVerse: 'بطول الآية',
+  listeningControls: 'أدوات الاستماع',
 };
 
 /** Both tables by language code. */

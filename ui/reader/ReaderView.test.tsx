@@ -157,10 +157,12 @@ describe('ReaderView Study stream', () => {
     expect(action(r4, 'Tafsir & note 1:4').getAttribute('aria-pressed')).toBe('false');
     expect(action(r4, 'Copy verse 1:4').title).toBe('Copy verse');
     fireEvent.click(action(r1, 'Play from this verse 1:1'));
+    fireEvent.click(action(r2, 'Repeat from here 1:2'));
     fireEvent.click(action(r1, 'Bookmark verse 1:1'));
     fireEvent.click(action(r1, 'Tafsir & note 1:1'));
     const verse = props.verses[0];
     expect(vi.mocked(props.onPlayFromVerse).mock.calls).toEqual([['1:1']]);
+    expect(vi.mocked(props.onRepeatFromVerse!).mock.calls).toEqual([['1:2']]);
     expect(vi.mocked(props.onToggleBookmark).mock.calls).toEqual([[verse]]);
     expect(vi.mocked(props.onOpenTafsir).mock.calls).toEqual([[verse]]);
   });

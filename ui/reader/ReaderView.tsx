@@ -36,6 +36,8 @@ export interface ReaderViewProps {
   onOpenSurahDrawer: () => void;
   onTogglePlaySurah: () => void;
   onPlayFromVerse: (verseKey: string) => void;
+  /** Opens the range pickers at this verse. */
+  onRepeatFromVerse?: (verseKey: string) => void;
   onDownloadOffline: () => void;
   onToggleBookmark: (verse: VerseRecord) => void;
   onOpenTafsir: (verse: VerseRecord) => void;
@@ -74,6 +76,7 @@ export function ReaderView(props: ReaderViewProps) {
   const actions = useMemo<VerseRowActions>(
     () => ({
       playFromVerse: (verseKey) => latest.current.onPlayFromVerse(verseKey),
+      repeatFromVerse: (verseKey) => latest.current.onRepeatFromVerse?.(verseKey),
       toggleBookmark: (verse) => latest.current.onToggleBookmark(verse),
       openTafsir: (verse) => latest.current.onOpenTafsir(verse),
       split: splitTranslationText,

@@ -18,6 +18,7 @@ export interface OpenFootnote {
 /** Stable handlers shared by every row, so rows re-render only when their own data changes. */
 export interface VerseRowActions {
   playFromVerse: (verseKey: string) => void;
+  repeatFromVerse: (verseKey: string) => void;
   toggleBookmark: (verse: VerseRecord) => void;
   openTafsir: (verse: VerseRecord) => void;
   copyVerse: (verse: VerseRecord) => void;
@@ -108,6 +109,13 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
             title: strings.playFromHere,
             icon: 'play',
             onClick: () => actions.playFromVerse(key),
+          })}
+          {verseAction({
+            action: 'repeat-from',
+            label: `${strings.repeatFromHere} ${key}`,
+            title: strings.repeatFromHere,
+            icon: 'repeat',
+            onClick: () => actions.repeatFromVerse(key),
           })}
           {verseAction({
             action: 'bookmark',

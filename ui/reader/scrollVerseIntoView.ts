@@ -63,3 +63,21 @@ export function scrollVerseIntoView(element: Element, win: Window = window): voi
   aim('smooth');
   win.requestAnimationFrame(watch);
 }
+
+/** Share of the window above and below that a followed word may reach before the view moves. */
+const FOLLOW_MARGIN = 0.2;
+
+/**
+ * Follows the recitation: a verse row is centred as it becomes active; a word (the page layouts
+ * have no verse rows) moves the view only once its line nears an edge, so the page does not
+ * scroll at every word.
+ */
+export function followRecitation(element: Element, win: Window = window): void {
+  if (element.classList.contains('verse-row')) {
+    scrollVerseIntoView(element, win);
+    return;
+  }
+  const r = element.getBoundingClientRect();
+  const margin = win.innerHeight * FOLLOW_MARGIN;
+  if (r.top < margin || r.bottom > win.innerHeight - margin) scrollVerseIntoView(element, win);
+}

@@ -172,6 +172,31 @@ describe.skipIf(!hasBuiltInData)('app shell over the fake content service', () =
     expect(verseRequests(fake, 1)).toHaveLength(1);
   });
 
+  it('plays at the profile speed and pause, and continues reading where playback stopped', async () => {
+    storeAccounts((doc) => ({
+      ...doc,
+      profiles: doc.profiles.map((p) => ({ ...p, settings: { ...p.settings, playbackSpeed: 3, pauseBetweenVerses: 4 } })),
+    }));
+    let model: ReturnType<typeof useAppShell> | null = null;
+    function Probe({ services }: { services: ShellServices }) {
+      model = useAppShell(services);
+      return null;
+    }
+    render(<Probe services={world.services} />);
+    await waitFor(() => expect(storedAccounts()?.profiles[0].lastRead?.chapterId).toBe(1));
+    const audio = world.media.media[0];
+    // A stored speed that is not offered plays at the reciter's pace.
+    expect(audio.playbackRate).toBe(1);
+    act(() => model!.changeSpeed(1.5));
+    await waitFor(() => expect(audio.playbackRate).toBe(1.5));
+    expect(storedAccounts()?.profiles[0].settings).toMatchObject({ playbackSpeed: 1.5, pauseBetweenVerses: 4 });
+    await waitFor(() => expect(model!.currentSurah).toBeTruthy());
+    act(() => model!.togglePlayback('1:3'));
+    await waitFor(() => expect(world.player.getSnapshot()).toMatchObject({ isPlaying: true, activeVerseKey: '1:3' }));
+    act(() => model!.pauseOrPlay());
+    await waitFor(() => expect(storedAccounts()?.profiles[0].lastRead).toMatchObject({ chapterId: 1, verseNumber: 3 }));
+  });
+
   it('switches silently to a saved reciter when the chosen one has no record offline', async () => {
     // Save chapter 112 for reciter 97 while the service is up, then lose the service.
     const saved = await world.services.loadChapterAudio(97, 112);

@@ -81,6 +81,12 @@ function ShellListeningStage({ shell }: { shell: AppShellModel }) {
       onChangeAmbient={(ambientSound) => shell.updateSettings({ ambientSound })}
       onChangeAmbientVolume={(ambientVolume) => shell.updateSettings({ ambientVolume })}
       onTogglePlaySurah={shell.pauseOrPlay}
+      onChangeSpeed={shell.changeSpeed}
+      onChangeVerseGap={shell.changeVerseGap}
+      rangeDraft={shell.rangeDraft}
+      onPlayFromVerse={(verseKey) => shell.togglePlayback(verseKey)}
+      onRepeatRange={shell.playRange}
+      onClearRange={() => shell.services.player.setRangeLoop(null, null)}
     />
   );
 }

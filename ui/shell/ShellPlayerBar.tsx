@@ -15,7 +15,7 @@ export function ShellPlayerBar({ shell }: { shell: AppShellModel }) {
       uiLanguage={shell.uiLanguage}
       surah={surah}
       reciters={shell.reciters}
-      settings={{ selectedReciterId: shell.selectedReciterId }}
+      settings={{ selectedReciterId: shell.selectedReciterId, playbackSpeed: shell.playbackSpeed }}
       playback={shell.playback}
       isOnline={isOnline}
       downloadedReciterIds={shell.downloadedReciterIds}
@@ -25,6 +25,7 @@ export function ShellPlayerBar({ shell }: { shell: AppShellModel }) {
       onTogglePlaySurah={shell.pauseOrPlay}
       onSelectReciter={shell.selectReciter}
       onDownloadOffline={shell.saveCurrentSurahOffline}
+      onChangeSpeed={shell.changeSpeed}
     />
   );
 }

@@ -1,6 +1,7 @@
 import { makeBookmark, toggleBookmark, updateNote } from '../accounts/profileEdits';
 import type { TafsirResource, VerseRecord } from '../content/types';
 import { DEFAULT_TAFSIR_ID } from '../content/defaults';
+import { ReaderListenDock } from '../audio/ReaderListenDock';
 import { ReaderView } from '../reader/ReaderView';
 import { TafsirDialog } from '../reader/TafsirDialog';
 import type { AppShellModel } from './useAppShell';
@@ -11,36 +12,46 @@ import { fixedEnglish } from '../i18n/fixedEnglish';
 export function ShellReader({ shell }: { shell: AppShellModel }) {
   const { settings, activeProfile: profile, playback } = shell;
   if (!settings || !profile) return null;
+  const isPlayingHere = playback.isPlaying && playback.chapterId === shell.currentChapterId;
   return (
-    <ReaderView
-      uiLanguage={shell.uiLanguage}
-      surah={shell.currentSurah}
-      verses={shell.chapter.verses}
-      loading={shell.chapter.loading}
-      error={shell.chapter.error}
-      settings={settings}
-      activeVerseKey={playback.activeVerseKey}
-      bookmarks={profile.bookmarks}
-      notes={profile.notes}
-      isPlayingCurrentChapter={playback.isPlaying && playback.chapterId === shell.currentChapterId}
-      isOfflineDownloaded={isRecitationSaved(shell.availability, shell.isOnline)}
-      isDownloadingOffline={shell.isDownloadingOffline}
-      player={shell.services.player}
-      onChangeMode={(readerMode) => {
-        shell.updateSettings({ readerMode });
-        if (readerMode === 'focus') shell.setView('listen');
-      }}
-      onOpenSurahDrawer={() => shell.setSurahDrawerOpen(true)}
-      onTogglePlaySurah={() => shell.togglePlayback()}
-      onPlayFromVerse={(verseKey) => shell.togglePlayback(verseKey)}
-      onDownloadOffline={shell.saveCurrentSurahOffline}
-      onToggleBookmark={(verse) =>
-        shell.updateActiveProfile((p) => toggleBookmark(p, makeBookmark({ verse, chapter: shell.currentSurah })))
-      }
-      onOpenTafsir={(verse) => shell.setTafsirVerse(verse)}
-      onNavigateSurah={shell.openChapter}
-      onToast={shell.showToast}
-    />
+    <>
+      <ReaderView
+        uiLanguage={shell.uiLanguage}
+        surah={shell.currentSurah}
+        verses={shell.chapter.verses}
+        loading={shell.chapter.loading}
+        error={shell.chapter.error}
+        settings={settings}
+        activeVerseKey={playback.activeVerseKey}
+        bookmarks={profile.bookmarks}
+        notes={profile.notes}
+        isPlayingCurrentChapter={isPlayingHere}
+        isOfflineDownloaded={isRecitationSaved(shell.availability, shell.isOnline)}
+        isDownloadingOffline={shell.isDownloadingOffline}
+        player={shell.services.player}
+        onChangeMode={(readerMode) => {
+          shell.updateSettings({ readerMode });
+          if (readerMode === 'focus') shell.setView('listen');
+        }}
+        onOpenSurahDrawer={() => shell.setSurahDrawerOpen(true)}
+        onTogglePlaySurah={() => shell.togglePlayback()}
+        onPlayFromVerse={(verseKey) => shell.togglePlayback(verseKey)}
+        onRepeatFromVerse={shell.repeatFromVerse}
+        onDownloadOffline={shell.saveCurrentSurahOffline}
+        onToggleBookmark={(verse) =>
+          shell.updateActiveProfile((p) => toggleBookmark(p, makeBookmark({ verse, chapter: shell.currentSurah })))
+        }
+        onOpenTafsir={(verse) => shell.setTafsirVerse(verse)}
+        onNavigateSurah={shell.openChapter}
+        onToast={shell.showToast}
+      />
+      <ReaderListenDock
+        table={shell.strings}
+        isPlaying={isPlayingHere}
+        onTogglePlay={shell.pauseOrPlay}
+        onStepVerse={(delta) => shell.services.player.stepVerse(delta)}
+      />
+    </>
   );
 }
 

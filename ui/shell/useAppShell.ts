@@ -1,12 +1,13 @@
 // The shell's shared state and the handlers it hands to views.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { AccountsDocument, Profile } from '../accounts/types';
-import type { SettingsRecord } from '../appearance/settings';
+import { validPlaybackSpeed, type SettingsRecord } from '../appearance/settings';
 import type { ChapterRecord, TranslationResource } from '../content/types';
 import { DEFAULT_RECITER_ID } from '../content/defaults';
 import type { OfflineSurahMeta } from '../storage/types';
 import type { PlaybackSession, PlaybackState } from '../audio/types';
 import { tableFor } from '../i18n/t';
+import { validVerseGap } from '../audio/verseGap';
 import type { UiLanguage } from '../i18n/strings';
 import type { ReciterLike, ShellServices } from './services.types';
 import {
@@ -29,7 +30,7 @@ import {
   selectReciter as selectReciterWith,
   togglePlayback as togglePlaybackWith,
 } from './playbackActions';
-import { scrollVerseIntoView } from '../reader/scrollVerseIntoView';
+import { followRecitation } from '../reader/scrollVerseIntoView';
 
 export type AppShellModel = ReturnType<typeof useAppShell>;
 
@@ -133,7 +134,7 @@ export function useAppShell(services: ShellServices) {
       onMinuteListened: () =>
         updateActiveProfile((profile) => services.applyProgress(profile, { minutes: 1 })),
       onAutoScroll: (element) => {
-        if (autoScroll) scrollVerseIntoView(element);
+        if (autoScroll) followRecitation(element);
       },
       onError: showToast,
     });
@@ -169,6 +170,10 @@ export function useAppShell(services: ShellServices) {
 
   const currentSurah = surahs.find((surah) => surah.id === currentChapterId) ?? null;
   const selectedReciterId = settings?.selectedReciterId ?? DEFAULT_RECITER_ID;
+  const playbackSpeed = validPlaybackSpeed(settings?.playbackSpeed);
+  useEffect(() => services.player.setPlaybackRate(playbackSpeed), [services, playbackSpeed]);
+  const verseGap = validVerseGap(settings?.pauseBetweenVerses);
+  useEffect(() => services.player.setVerseGap(verseGap), [services, verseGap]);
   const availability = offlineAvailability(
     currentChapterId,
     settings?.selectedReciterId,
@@ -223,6 +228,20 @@ export function useAppShell(services: ShellServices) {
     [accounts.replaceStore],
   );
 
+  // Where playback stopped becomes the place to continue reading from.
+  const wasPlaying = useRef(false);
+  useEffect(() => {
+    const stopped = wasPlaying.current && !playback.isPlaying;
+    wasPlaying.current = playback.isPlaying;
+    if (!stopped || !playback.activeVerseKey) return;
+    const verse = chapter.verses.find((v) => v.verse_key === playback.activeVerseKey);
+    if (!verse) return;
+    updateActiveProfile((profile) => ({
+      ...profile,
+      lastRead: { chapterId: playback.chapterId, verseNumber: verse.verse_number, pageNumber: verse.page_number },
+    }));
+  }, [playback.isPlaying, playback.activeVerseKey, playback.chapterId, chapter.verses, updateActiveProfile]);
+
   const chapterReady = !chapter.loading && chapter.verses.length > 0;
   const readyRef = useRef(chapterReady);
   readyRef.current = chapterReady;
@@ -268,6 +287,26 @@ export function useAppShell(services: ShellServices) {
   const pauseOrPlay = () => {
     if (!latest.current.settings || !currentSurah) return;
     void pauseOrPlayWith(playbackContext());
+  };
+
+  const changeSpeed = (rate: number) => updateSettings({ playbackSpeed: validPlaybackSpeed(rate) });
+  const changeVerseGap = (gap: number) => updateSettings({ pauseBetweenVerses: validVerseGap(gap) });
+
+  /** Plays the current chapter's verses `from`..`to`, `rounds` times (0: without end). */
+  const playRange = (from: number, to: number, rounds: number) => {
+    if (!latest.current.settings || !currentSurah) return;
+    const chapterId = latest.current.currentChapterId;
+    // Set after the start: loading another chapter forgets any range.
+    void togglePlaybackWith(playbackContext(), `${chapterId}:${from}`).then(() =>
+      services.player.setRangeLoop(from, to, rounds),
+    );
+  };
+
+  /** "Repeat from here": the listening stage opens with its range starting at the verse. */
+  const [rangeDraft, setRangeDraft] = useState<{ verseKey: string } | null>(null);
+  const repeatFromVerse = (verseKey: string) => {
+    setRangeDraft({ verseKey });
+    setView('listen');
   };
 
   const selectReciter = (reciterId: number) => {
@@ -325,6 +364,12 @@ export function useAppShell(services: ShellServices) {
     tafsirs,
     chapter,
     selectedReciterId,
+    playbackSpeed,
+    changeSpeed,
+    changeVerseGap,
+    playRange,
+    rangeDraft,
+    repeatFromVerse,
     availability,
     offlineItems,
     setOfflineItems,

@@ -17,6 +17,8 @@ export class FakeMedia implements PlayerMediaElement {
   duration = Number.NaN;
   paused = true;
   playbackRate = 0.5;
+  defaultPlaybackRate = 0.5;
+  preservesPitch = false;
   preload = '';
   loadCalls = 0;
   playCalls = 0;
@@ -60,14 +62,17 @@ export class FakeMedia implements PlayerMediaElement {
     this.emit('loadedmetadata');
   }
 
-  /** Plays on for `ms`, in 11 ms steps so the 66 ms timer and word gaps are resolved. */
+  /**
+   * Plays on for `ms` of real time, in 11 ms steps so the 66 ms timer and word gaps are
+   * resolved; the position moves by the playback rate.
+   */
   advance(ms: number): void {
     let left = ms;
     while (left > 0) {
       const step = Math.min(11, left);
       left -= step;
       if (!this.paused) {
-        this.currentTime += step / 1000;
+        this.currentTime += (step * this.playbackRate) / 1000;
         if (Number.isFinite(this.duration) && this.currentTime >= this.duration) {
           this.currentTime = this.duration;
           this.paused = true;

@@ -39,6 +39,7 @@ export function readerProps(
     onOpenSurahDrawer: vi.fn(),
     onTogglePlaySurah: vi.fn(),
     onPlayFromVerse: vi.fn(),
+    onRepeatFromVerse: vi.fn(),
     onDownloadOffline: vi.fn(),
     onToggleBookmark: vi.fn(),
     onOpenTafsir: vi.fn(),

@@ -77,7 +77,7 @@ describe('journey 3: listening (web page)', { skip }, () => {
   });
 
   it('resumes at the paused position after a restart', async () => {
-    await page.getByRole('button', { name: 'Pause' }).click();
+    await page.locator('.reader-actions').getByRole('button', { name: 'Pause' }).click();
     await page.getByRole('button', { name: 'Play surah' }).waitFor();
     await page.reload();
     await page.locator('nav').first().waitFor();

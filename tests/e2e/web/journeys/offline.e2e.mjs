@@ -75,7 +75,7 @@ describe('journey 4: offline (web page)', { skip }, () => {
     // The saved chapter plays from the vault: a blob URL, and the marks move.
     await page.getByRole('button', { name: 'Play surah' }).click();
     await page.locator('[id="verse-1:2"][data-active-verse="true"]').waitFor({ timeout: 20_000 });
-    await page.getByRole('button', { name: 'Pause' }).click();
+    await page.locator('.reader-actions').getByRole('button', { name: 'Pause' }).click();
 
     // An unsaved chapter reads from the built-in text.
     await page.getByRole('button', { name: 'Next surah' }).click();
