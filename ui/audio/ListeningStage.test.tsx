@@ -184,7 +184,7 @@ describe('ListeningStage controls', () => {
 
 describe('ListeningStage speed, play-from and range pickers', () => {
   const choose = (picker: string, option: string) => {
-    fireEvent.click(screen.getByRole('button', { name: picker }));
+    fireEvent.click(screen.getByRole('combobox', { name: picker }));
     fireEvent.click(screen.getByRole('option', { name: option }));
   };
 
@@ -219,9 +219,9 @@ describe('ListeningStage speed, play-from and range pickers', () => {
 describe('ListeningStage range from a verse', () => {
   it('starts the range at the verse of "Repeat from here", and ignores one of another chapter', () => {
     const stage = renderStage({ rangeDraft: { verseKey: '2:40' } });
-    expect(screen.getByRole('button', { name: 'From' }).textContent).toBe('2:40');
-    expect(screen.getByRole('button', { name: 'To' }).textContent).toBe('2:42');
+    expect(screen.getByRole('combobox', { name: 'From' }).textContent).toBe('2:40');
+    expect(screen.getByRole('combobox', { name: 'To' }).textContent).toBe('2:42');
     stage.update({ rangeDraft: { verseKey: '3:5' } });
-    expect(screen.getByRole('button', { name: 'From' }).textContent).toBe('2:1');
+    expect(screen.getByRole('combobox', { name: 'From' }).textContent).toBe('2:1');
   });
 });

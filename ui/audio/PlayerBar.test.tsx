@@ -112,7 +112,7 @@ describe('PlayerBar', () => {
 
   it('shows the profile speed and changes it', () => {
     const { props } = setup({ settings: { selectedReciterId: 7, playbackSpeed: 0.75 } });
-    const trigger = screen.getByRole('button', { name: 'Recitation speed' });
+    const trigger = screen.getByRole('combobox', { name: 'Recitation speed' });
     expect(trigger.textContent).toBe('0.75×');
     fireEvent.click(trigger);
     fireEvent.click(screen.getByRole('option', { name: '2×' }));

@@ -36,7 +36,7 @@ describe('listening practice (web page)', { skip }, () => {
   let timings = null;
   const stage = () => page.locator('section.listening-stage');
   const choose = async (picker, option) => {
-    await stage().getByRole('button', { name: picker, exact: true }).click();
+    await stage().getByRole('combobox', { name: picker, exact: true }).click();
     await stage().getByRole('option', { name: option, exact: true }).click();
   };
   const startOf = (key) => timings.find((t) => t.verse_key === key).timestamp_from;
