@@ -85,7 +85,7 @@ export function ListeningStage(props: ListeningStageProps) {
 
   return (
     <section class="listening-stage" aria-label={table.navListen}>
-      <h1 class="stage-visually-hidden">{table.navListen}</h1>
+      <h1 class="visually-hidden">{table.navListen}</h1>
       <header class="stage-header">
         <button type="button" class="stage-chapter-pill" onClick={() => props.onOpenSurahDrawer()}>
           {surah ? `${surah.id}. ${chapterDisplayName(uiLanguage, surah)}` : table.navListen}

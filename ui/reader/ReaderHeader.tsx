@@ -42,7 +42,7 @@ export function ReaderHeader(props: ReaderHeaderProps) {
   const title = chapterTitle(surah, props.uiLanguage);
   return (
     <header class="reader-header">
-      <h1 class="reader-visually-hidden">{title}</h1>
+      <h1 class="visually-hidden">{title}</h1>
       <div class="reader-heading">
         <div class="reader-heading-text">
           <button
