@@ -3,7 +3,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { RecitationPlayer } from '../audio/RecitationPlayer';
 import { chapterAudio, fakeWorld } from '../audio/testing/FakeMedia';
 import type { VerseRecord } from '../content/types';
-import { whenDrawn } from './progressiveCount';
+import { AWAIT_STREAM_MS, whenDrawn } from './progressiveCount';
 import { ReaderView } from './ReaderView';
 import { bismillahText } from './readerText';
 import { builtInVerses, readerProps } from './testing/readerProps';
@@ -507,11 +507,37 @@ describe('ReaderView long chapters', () => {
       seen[key] = container.querySelector(`[id="verse-${key}"]`) !== null;
     };
     whenDrawn('2:286', look('2:286'));
-    // Drawn already, or held by no stream: at once.
+    // Drawn already: at once.
     whenDrawn('2:1', look('2:1'));
-    whenDrawn('3:1', look('3:1'));
-    expect(seen).toEqual({ '2:1': true, '3:1': false });
+    expect(seen).toEqual({ '2:1': true });
     await waitFor(() => expect(seen['2:286']).toBe(true));
+  });
+
+  it('a jump asked before the reader has the chapter runs once the chapter is drawn', { timeout: 30_000 }, async () => {
+    const { container, rerender } = render(<ReaderView {...readerProps(1)} />);
+    let found: boolean | null = null;
+    whenDrawn('2:255', () => {
+      found = container.querySelector('[id="verse-2:255"]') !== null;
+    });
+    await settle();
+    expect(found).toBeNull();
+    rerender(<ReaderView {...readerProps(2)} />);
+    await waitFor(() => expect(found).toBe(true));
+  });
+
+  it('a jump to a verse no stream holds gives up after a while, and a newer jump supersedes it', async () => {
+    vi.useFakeTimers();
+    try {
+      const calls: string[] = [];
+      whenDrawn('3:1', () => calls.push('3:1'));
+      whenDrawn('4:1', () => calls.push('4:1'));
+      vi.advanceTimersByTime(AWAIT_STREAM_MS - 1);
+      expect(calls).toEqual([]);
+      vi.advanceTimersByTime(1);
+      expect(calls).toEqual(['4:1']);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('keeps the rows drawn when the same chapter arrives anew, as after a change of translations', { timeout: 30_000 }, async () => {

@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 
 // A long chapter is drawn in pieces: the rows of the first screen with the first frame, the
 // rest in short tasks after it, each sized to stay well under a frame so scrolling and input
@@ -8,17 +8,50 @@ import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 const PIECE_BUDGET_MS = 12;
 const MAX_PIECE = 64;
 
-type Reveal = (key: string, then: () => void) => boolean;
+/** What a stream knows of a key: drawn already, drawing it now for a waiting ask, or not its own. */
+type Answer = 'drawn' | 'pending' | 'unknown';
+type Reveal = (key: string, then: () => void) => Answer;
 const streams = new Set<Reveal>();
 
 /**
- * Runs `then` once the element for `key` is in the page: at once when no drawing stream holds
- * the key (it is drawn already, or belongs to no stream), else right after the stream holding
- * it has drawn it.
+ * How long an ask for a key no stream holds waits for one that does. A jump usually asks just
+ * before the reader has the new chapter's rows, and on a busy machine that can take a while.
+ */
+export const AWAIT_STREAM_MS = 10_000;
+
+// One ask at most waits for its stream: a newer jump supersedes an older one still waiting.
+let awaiting: { key: string; then: () => void; cancel: () => void } | null = null;
+
+function settleAwaiting(reveal: Reveal): void {
+  if (!awaiting) return;
+  const { key, then, cancel } = awaiting;
+  const answer = reveal(key, then);
+  if (answer === 'unknown') return;
+  cancel();
+  awaiting = null;
+  if (answer === 'drawn') then();
+}
+
+/**
+ * Runs `then` once the element for `key` is in the page: at once when a stream has drawn it,
+ * right after the stream holding it has drawn it, and when no stream holds it yet, as soon as
+ * one does or after AWAIT_STREAM_MS (the key may belong to no stream at all).
  */
 export function whenDrawn(key: string, then: () => void): void {
-  for (const reveal of streams) if (reveal(key, then)) return;
-  then();
+  awaiting?.cancel();
+  awaiting = null;
+  let answer: Answer = 'unknown';
+  for (const reveal of streams) {
+    answer = reveal(key, then);
+    if (answer !== 'unknown') break;
+  }
+  if (answer === 'drawn') then();
+  if (answer !== 'unknown') return;
+  const timer = setTimeout(() => {
+    awaiting = null;
+    then();
+  }, AWAIT_STREAM_MS);
+  awaiting = { key, then, cancel: () => clearTimeout(timer) };
 }
 
 function nextTask(run: () => void): () => void {
@@ -58,21 +91,25 @@ export function useProgressiveCount(
   const latest = useRef({ count, total, indexOf });
   latest.current = { count, total, indexOf };
 
-  useEffect(() => {
-    const reveal: Reveal = (key, then) => {
-      const { count: drawn, total: all, indexOf: find } = latest.current;
-      const index = find(key);
-      if (index < 0 || index < drawn) return false;
-      pending.current.push({ index, then });
-      setState((s) => ({ ...s, count: all }));
-      return true;
-    };
+  const reveal = useRef<Reveal>((key, then) => {
+    const { count: drawn, total: all, indexOf: find } = latest.current;
+    const index = find(key);
+    if (index < 0) return 'unknown';
+    if (index < drawn) return 'drawn';
+    pending.current.push({ index, then });
+    setState((s) => ({ ...s, count: all }));
+    return 'pending';
+  }).current;
+
+  // Registered with the commit that first draws the stream, so a jump right after finds it.
+  useLayoutEffect(() => {
     streams.add(reveal);
     return () => void streams.delete(reveal);
   }, []);
 
   // After each commit: settle waiting jumps, size the next piece from this one's cost, queue it.
   useLayoutEffect(() => {
+    settleAwaiting(reveal);
     const waiting = pending.current.filter((p) => p.index < count);
     pending.current = pending.current.filter((p) => p.index >= count);
     for (const p of waiting) p.then();

@@ -17,6 +17,7 @@ export function scrollVerseIntoView(element: Element, win: Window = window): voi
   let lastY = Number.NaN;
   let settledFrames = 0;
   let yAtAim = 0;
+  let lastBehavior: ScrollBehavior = 'smooth';
 
   const userEvents = ['wheel', 'touchstart', 'keydown', 'pointerdown'] as const;
   const stop = () => {
@@ -36,6 +37,7 @@ export function scrollVerseIntoView(element: Element, win: Window = window): voi
   const aim = (behavior: ScrollBehavior) => {
     aims += 1;
     yAtAim = win.scrollY;
+    lastBehavior = behavior;
     settledFrames = 0;
     element.scrollIntoView({ behavior, block: 'center' });
   };
@@ -48,8 +50,11 @@ export function scrollVerseIntoView(element: Element, win: Window = window): voi
       win.requestAnimationFrame(watch);
       return;
     }
-    // Settled: done when centred, or when the page cannot scroll further (rows near its ends).
-    if (offCentre() <= CENTRE_TOLERANCE_PX || y === yAtAim) return stop();
+    // Settled: done when centred, or when a jump did not move the page, which cannot scroll
+    // further then (rows near its ends). A smooth scroll on a busy machine may not have started
+    // within the settling frames, so it does not count as such a sign.
+    if (offCentre() <= CENTRE_TOLERANCE_PX) return stop();
+    if (y === yAtAim && lastBehavior === 'auto') return stop();
     if (aims >= MAX_AIMS) {
       element.scrollIntoView({ behavior: 'auto', block: 'center' });
       return stop();

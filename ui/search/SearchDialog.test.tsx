@@ -116,6 +116,17 @@ describe('SearchDialog chapter matches and choices', () => {
     expect(props.onClose).toHaveBeenCalledTimes(3);
   });
 
+  it('jumps on Enter with what the field holds, even before the last key has been drawn', () => {
+    const { field, props } = renderDialog();
+    // The value without its input event: a fast typist's Enter may come before that render.
+    field().value = '2:255';
+    fireEvent.keyDown(field(), { key: 'Enter' });
+    field().value = 'kahf';
+    fireEvent.keyDown(field(), { key: 'Enter' });
+    expect(vi.mocked(props.onJumpToVerse).mock.calls).toEqual([[2, 255]]);
+    expect(props.onClose).toHaveBeenCalledTimes(1);
+  });
+
   it('keeps the query and its results across closing and reopening', async () => {
     vi.useFakeTimers();
     const searchVerses = vi.fn(async () => [hit('18:10')]);

@@ -76,7 +76,10 @@ export function SearchDialog({
             aria-label={t(uiLanguage, 'searchPlaceholder')}
             onInput={(event) => setQuery(event.currentTarget.value)}
             onKeyDown={(event) => {
-              if (event.key === 'Enter' && jump) choose(jump.chapterId, jump.verseNumber);
+              if (event.key !== 'Enter') return;
+              // Read from the field: a fast typist's Enter may come before the render of the last key.
+              const target = directJumpTarget(event.currentTarget.value, surahs);
+              if (target) choose(target.chapterId, target.verseNumber);
             }}
           />
         </label>

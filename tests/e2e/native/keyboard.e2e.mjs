@@ -35,7 +35,13 @@ describe('keyboard (native window)', { skip }, () => {
 
     await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '2:255');
     await ui.keys(K.Enter);
-    await ui.waitFor(`document.activeElement?.id === 'verse-2:255'`, { timeoutMs: 30_000 });
+    await ui.waitFor(`document.activeElement?.id === 'verse-2:255'`, { timeoutMs: 30_000 }).catch(async (error) => {
+      const seen = await ui.js(`const row = document.getElementById('verse-2:255');
+        return JSON.stringify({ focus: document.activeElement?.outerHTML.slice(0, 160), row: !!row,
+          rowTop: row?.getBoundingClientRect().top, y: window.scrollY, rows: document.querySelectorAll('.verse-row').length,
+          dialogs: [...document.querySelectorAll('dialog[open]')].map((d) => d.className), h1: document.querySelector('h1')?.textContent })`);
+      throw new Error(`${error.message}\n${seen}`);
+    });
   });
 
   it('closes the surah drawer and the settings dialog with one Escape from their filters, keeping them', async () => {
