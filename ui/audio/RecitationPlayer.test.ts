@@ -143,7 +143,9 @@ describe('loading a chapter', () => {
     expect(audio().src).toBe('blob:saved-9');
     expect(audio().playbackRate).toBe(1);
     expect(player.getSnapshot()).toMatchObject({ isOfflineSource: true, isPlaying: true, isLoading: false });
-    expect(world.metadata).toEqual([{ title: 'At-Tawbah', artist: 'Reciter A', album: 'Mirāq Quran', artwork: MEDIA_ARTWORK }]);
+    expect(world.metadata).toEqual([
+      { title: 'At-Tawbah', artist: 'Reciter A', album: 'Mirāq Quran', artwork: MEDIA_ARTWORK, chapterId: 9, verseKey: null },
+    ]);
     await load({ chapterId: 10 });
     expect(world.revoked).toEqual(['blob:saved-9']);
     expect(audio().src).toBe('https://audio.example.test/10.mp3');
@@ -284,6 +286,19 @@ describe('loading a chapter', () => {
     await load({ chapterId: 10 });
     expect(world.metadata.map((m) => m.title)).toEqual(['At-Tawbah', 'At-Tawbah 9:1', 'At-Tawbah 9:2', 'At-Tawbah 9:3', 'At-Tawbah']);
     expect(world.metadata.every((m) => m.artist === 'Reciter A' && m.artwork === MEDIA_ARTWORK)).toBe(true);
+    expect(world.metadata.map((m) => [m.chapterId, m.verseKey])).toEqual([[9, null], [9, '9:1'], [9, '9:2'], [9, '9:3'], [10, null]]);
+  });
+
+  it('tells the media controls each change between playing and paused, once', async () => {
+    await load({ autoplay: true });
+    audio().advance(12_200);
+    expect(world.playbackStates).toEqual([true]);
+    world.actions.get('pause')!();
+    world.actions.get('pause')!();
+    expect(world.playbackStates).toEqual([true, false]);
+    world.actions.get('play')!();
+    await flush();
+    expect(world.playbackStates).toEqual([true, false, true]);
   });
 });
 

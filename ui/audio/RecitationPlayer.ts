@@ -75,6 +75,7 @@ export class RecitationPlayer {
   /** Chapter title and reciter of the loaded file, for the media controls. */
   private mediaTitle: string | null = null;
   private mediaArtist = '';
+  private reportedPlaying = false;
   private lastSavedAt = Number.NEGATIVE_INFINITY;
   /** Set while the range loop jumps back, so a range whose start maps past its end cannot recurse. */
   private rangeJumping = false;
@@ -119,6 +120,10 @@ export class RecitationPlayer {
   }
 
   private publish(): void {
+    if (this.state.isPlaying !== this.reportedPlaying) {
+      this.reportedPlaying = this.state.isPlaying;
+      this.deps.mediaSession?.setPlaybackState?.(this.state.isPlaying);
+    }
     for (const listener of [...this.listeners]) listener({ ...this.state });
   }
 
@@ -757,7 +762,14 @@ export class RecitationPlayer {
     if (!session || this.mediaTitle === null) return;
     const title = verseKey ? `${this.mediaTitle} ${verseKey}` : this.mediaTitle;
     try {
-      session.setMetadata({ title, artist: this.mediaArtist, album: MEDIA_ALBUM, artwork: MEDIA_ARTWORK });
+      session.setMetadata({
+        title,
+        artist: this.mediaArtist,
+        album: MEDIA_ALBUM,
+        artwork: MEDIA_ARTWORK,
+        chapterId: this.state.chapterId,
+        verseKey,
+      });
     } catch {
       /* metadata are a courtesy to the system controls */
     }

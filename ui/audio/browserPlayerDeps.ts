@@ -1,3 +1,5 @@
+import { isNativeRuntime, reportToHost } from '../storage/storage';
+import { bothMediaPorts, hostMediaControls } from './hostMediaControls';
 import type { MediaSessionPort, PlayerDeps } from './types';
 
 function browserMediaSession(): MediaSessionPort | null {
@@ -5,10 +7,19 @@ function browserMediaSession(): MediaSessionPort | null {
   const session = navigator.mediaSession;
   return {
     setMetadata: (fields) => {
-      if (typeof MediaMetadata === 'function') session.metadata = new MediaMetadata({ ...fields, artwork: fields.artwork ? [...fields.artwork] : [] });
+      const { title, artist, album, artwork } = fields;
+      if (typeof MediaMetadata === 'function') session.metadata = new MediaMetadata({ title, artist, album, artwork: artwork ? [...artwork] : [] });
     },
     setActionHandler: (action, handler) => session.setActionHandler(action, handler),
   };
+}
+
+/** In the desktop window the host's controls come too: the engine's own lack the launcher. */
+function mediaSessionPort(): MediaSessionPort | null {
+  const page = browserMediaSession();
+  if (typeof window === 'undefined' || !isNativeRuntime()) return page;
+  const host = hostMediaControls((body) => reportToHost('media_controls', body), window);
+  return page ? bothMediaPorts(page, host) : host;
 }
 
 function browserStorage(): Storage | null {
@@ -33,7 +44,7 @@ export function browserPlayerDeps(
     isDocumentHidden: () => typeof document !== 'undefined' && document.visibilityState === 'hidden',
     storage: browserStorage,
     window: hasWindow ? window : null,
-    mediaSession: browserMediaSession(),
+    mediaSession: mediaSessionPort(),
     wordAudioBase,
   };
 }

@@ -78,6 +78,9 @@ export interface MediaMetadataFields {
   artist: string;
   album: string;
   artwork?: readonly { src: string; sizes: string; type: string }[];
+  /** What plays, for controls that show more than the title (the desktop host's). */
+  chapterId?: number;
+  verseKey?: string | null;
 }
 
 export type MediaAction = 'play' | 'pause' | 'previoustrack' | 'nexttrack';
@@ -86,6 +89,8 @@ export type MediaAction = 'play' | 'pause' | 'previoustrack' | 'nexttrack';
 export interface MediaSessionPort {
   setMetadata(fields: MediaMetadataFields): void;
   setActionHandler(action: MediaAction, handler: () => void): void;
+  /** Playing or paused, for controls that do not watch the media element themselves. */
+  setPlaybackState?(playing: boolean): void;
 }
 
 /** Everything the player takes from its surroundings. */

@@ -64,3 +64,26 @@ export async function invokeCommand<C extends CommandName>(
     throw err instanceof Error ? err : new NativeCommandError(String(err));
   }
 }
+
+/** Reports that the host answers itself, beside the commands; a host without one rejects it. */
+export interface HostReports {
+  media_controls: {
+    title: string;
+    artist: string;
+    album: string;
+    chapter: number;
+    verseKey: string | null;
+    playing: boolean;
+  };
+}
+
+/** Sends one report to the desktop host; rejects outside it or when the host does not take it. */
+export async function reportToHost<R extends keyof HostReports>(report: R, body: HostReports[R]): Promise<void> {
+  const native = bridge();
+  if (!native) throw new NativeCommandError(`Report ${report} sent outside the desktop app`);
+  try {
+    await native.invoke(report, body);
+  } catch (err) {
+    throw err instanceof Error ? err : new NativeCommandError(String(err));
+  }
+}

@@ -18,7 +18,8 @@ import {
 export { keepAppJsonAside, loadAppJson, readAppJsonCopies, saveAppJson } from './appJson';
 export type { AppJsonCopies, NativeCopy } from './appJson';
 export { storageKeyFor } from './storageKey';
-export { isNativeRuntime } from './bridge';
+export { isNativeRuntime, reportToHost } from './bridge';
+export type { HostReports } from './bridge';
 
 /** Saves one surah (audio, verses, timings) for offline use and answers its description. */
 export async function downloadSurahOffline(request: DownloadRequest): Promise<OfflineSurahMeta> {

@@ -1,8 +1,10 @@
-// The desktop's media controls: the window's media session as the engine exports it on a private
-// session bus, driven from outside the window with gdbus like a shell's media keys would.
+// The desktop's media controls: the window's player as the host exports it on a private session
+// bus, driven from outside the window with gdbus like a shell's media keys would.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import { journeySkipReason } from '../lib/journeys.mjs';
 import { noDisplayReason } from '../lib/webdriver.mjs';
 import { startNativeJourney, until } from './journeys/nativeApp.mjs';
@@ -11,6 +13,9 @@ const haveTools = ['dbus-daemon', 'gdbus'].every((t) => spawnSync('sh', ['-c', `
 const j = journeySkipReason() || !haveTools ? null : await startNativeJourney();
 const skip = journeySkipReason() || (haveTools ? false : 'dbus or gdbus missing (./miraq installs them)') || (j ? false : noDisplayReason);
 const MPRIS = '/org/mpris/MediaPlayer2';
+// The host's player; the engine's own is `<this>.Sandboxed.instance-<n>` and names no launcher.
+const PLAYER = 'org.mpris.MediaPlayer2.com.miraq.quran';
+const repo = fileURLToPath(new URL('../../../', import.meta.url));
 
 /** Polls an async check until it holds. */
 async function eventually(check, what, timeoutMs = 30_000) {
@@ -49,7 +54,7 @@ describe('media controls on the session bus', { skip }, () => {
     await ui.waitFor(`document.querySelector('[data-active-verse="true"]')`, { timeoutMs: 30_000 });
     player = await until(() => {
       const names = gdbus('--dest', 'org.freedesktop.DBus', '--object-path', '/org/freedesktop/DBus', '--method', 'org.freedesktop.DBus.ListNames');
-      return names.match(/'(org\.mpris\.MediaPlayer2\.com\.miraq\.quran\.[\w.-]+)'/)?.[1];
+      return names.includes(`'${PLAYER}'`) && PLAYER;
     }, 'the media player on the bus', 30_000);
   });
   after(async () => {
@@ -57,19 +62,29 @@ describe('media controls on the session bus', { skip }, () => {
     bus?.kill();
   });
 
-  it('names the app and shows the chapter, verse, reciter, album and icon of what plays', async () => {
+  it('names the app and its launcher, and shows the chapter, verse, reciter and icon of what plays', async () => {
     assert.match(property('org.mpris.MediaPlayer2', 'Identity'), /'Miraq'/);
+    assert.match(property('org.mpris.MediaPlayer2', 'DesktopEntry'), /'com\.miraq\.quran'/);
+    assert.ok(existsSync(`${repo}tools/linux-desktop/com.miraq.quran.desktop.in`), 'the launcher the entry names');
+    assert.match(property('org.mpris.MediaPlayer2', 'CanRaise'), /true/);
     await until(() => status() === 'Playing', 'Playing', 30_000);
     // The verse moves on while this reads, so both are read again until they agree.
-    const metadata = await eventually(async () => {
+    const { metadata, verse } = await eventually(async () => {
       const m = property('org.mpris.MediaPlayer2.Player', 'Metadata');
-      const verse = (await activeVerse())?.replace('verse-', '');
-      return m.includes(`'xesam:title': <'Al-Fatihah ${verse}'>`) && m;
+      const key = (await activeVerse())?.replace('verse-', '');
+      return m.includes(`'xesam:title': <'Al-Fatihah ${key}'>`) && { metadata: m, verse: Number(key.split(':')[1]) };
     }, 'the title naming the verse that plays');
-    assert.match(metadata, /'mpris:artUrl': <'[^']*\/apple-touch-icon\.png'>/);
+    assert.match(metadata, new RegExp(`'xesam:trackNumber': <${verse}>`));
+    assert.match(metadata, new RegExp(`'mpris:trackid': <objectpath '/com/miraq/quran/verse/1_${verse}'>`));
     assert.match(metadata, /'xesam:album': <'Mirāq Quran'>/);
     // The reciter, as the fake service names reciter 7.
     assert.match(metadata, /'xesam:artist': <\['Amir Salem'\]>/);
+    // The artwork is a file any program can open: the app's own icon.
+    const art = metadata.match(/'mpris:artUrl': <'file:\/\/([^']+)'>/)?.[1];
+    assert.ok(art, `a file artwork in ${metadata}`);
+    const icon = readFileSync(decodeURIComponent(art));
+    assert.deepEqual(icon.subarray(0, 8), Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]));
+    assert.deepEqual(icon, readFileSync(`${repo}build/e2e/site/apple-touch-icon.png`));
   });
 
   it('pauses and plays the window\'s player from outside', async () => {
@@ -79,6 +94,13 @@ describe('media controls on the session bus', { skip }, () => {
     act('Play');
     await ui.find('button', 'Pause');
     await until(() => status() === 'Playing', 'Playing again', 30_000);
+    // The play/pause key toggles.
+    act('PlayPause');
+    await ui.find('button', 'Play surah');
+    await until(() => status() === 'Paused', 'Paused by the toggle', 30_000);
+    act('PlayPause');
+    await ui.find('button', 'Pause');
+    await until(() => status() === 'Playing', 'Playing by the toggle', 30_000);
   });
 
   it('steps one verse forward and back', async () => {
@@ -89,6 +111,8 @@ describe('media controls on the session bus', { skip }, () => {
     act('Next');
     await eventually(async () => (await activeVerse()) === `verse-1:${n + 1}`, `verse 1:${n + 1}`);
     await eventually(() => property('org.mpris.MediaPlayer2.Player', 'Metadata').includes(`'Al-Fatihah 1:${n + 1}'`), 'the title following the step');
+    assert.match(property('org.mpris.MediaPlayer2.Player', 'Metadata'), new RegExp(`'xesam:trackNumber': <${n + 1}>`));
+    assert.equal(status(), 'Paused', 'a step keeps the player paused');
     act('Previous');
     await eventually(async () => (await activeVerse()) === `verse-1:${n}`, `verse 1:${n}`);
   });

@@ -97,6 +97,8 @@ export interface FakeWorld {
   window: EventTarget;
   metadata: MediaMetadataFields[];
   actions: Map<MediaAction, () => void>;
+  /** Each playing-or-paused report to the media controls, in order. */
+  playbackStates: boolean[];
   offline: { value: boolean };
   hidden: { value: boolean };
   /** Answers of readOfflineAudioUrl, by call; a function lets the test hold the answer back. */
@@ -110,6 +112,7 @@ export function fakeWorld(): FakeWorld {
   const win = new EventTarget();
   const metadata: MediaMetadataFields[] = [];
   const actions = new Map<MediaAction, () => void>();
+  const playbackStates: boolean[] = [];
   const offline = { value: false };
   const hidden = { value: false };
   const savedUrls: FakeWorld['savedUrls'] = [];
@@ -131,10 +134,11 @@ export function fakeWorld(): FakeWorld {
     mediaSession: {
       setMetadata: (f) => void metadata.push(f),
       setActionHandler: (a, h) => void actions.set(a, h),
+      setPlaybackState: (playing) => void playbackStates.push(playing),
     },
     wordAudioBase: 'https://words.example.test',
   };
-  return { deps, media, revoked, stored, window: win, metadata, actions, offline, hidden, savedUrls };
+  return { deps, media, revoked, stored, window: win, metadata, actions, playbackStates, offline, hidden, savedUrls };
 }
 
 /**

@@ -8,10 +8,12 @@
 
 #include "app/identity.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
+#include "platform/gtk/media_controls_gtk.hpp"
 #include "platform/gtk/scheme_response_gtk.hpp"
 #include "platform/gtk/shell_state_gtk.hpp"
 #include "shell/bridge_guard.hpp"
 #include "shell/bridge_reply.hpp"
+#include "shell/now_playing.hpp"
 #include "shell/post_to_ui.hpp"
 
 namespace miraq::gtk {
@@ -77,6 +79,12 @@ void on_bridge_request(WebKitURISchemeRequest* request, gpointer data) {
   const char* path = webkit_uri_scheme_request_get_path(request);
   const std::string name(shell::command_name_of(path != nullptr ? path : ""));
   const std::string body = read_body(request);
+  if (name == shell::now_playing_path) {
+    auto updated = update_media_controls(body);
+    send(request, shell::encode_reply(updated ? bridge::Reply(Json(nullptr))
+                                              : bridge::Reply(updated.error())));
+    return;
+  }
   auto pending =
       std::make_shared<Pending>(Pending{GObjectPtr<WebKitURISchemeRequest>::ref(request)});
   const std::thread::id ui_thread = state->ui_thread;

@@ -9,6 +9,7 @@
 #include "app/identity.hpp"
 #include "assets/asset_server.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
+#include "platform/gtk/media_controls_gtk.hpp"
 #include "platform/gtk/notifications_gtk.hpp"
 #include "platform/gtk/shell_state_gtk.hpp"
 #include "shell/bridge_guard.hpp"
@@ -189,6 +190,7 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
   gtk_window_set_decorated(GTK_WINDOW(window), context.window.decorated ? TRUE : FALSE);
   GdkPixbuf* icon = set_window_icon(GTK_WINDOW(window), *context.assets);
   show_page_notifications(view, GTK_WINDOW(window), icon);
+  start_media_controls(view, GTK_WINDOW(window), *context.assets, context.web_data_dir);
   // The view's own size request holds the minimum even where no window manager reads hints.
   const auto min_width = static_cast<gint>(context.window.min_width);
   const auto min_height = static_cast<gint>(context.window.min_height);
