@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "core/json.hpp"
 
@@ -12,13 +13,12 @@ namespace {
 constexpr std::uint32_t last_chapter = 114;
 constexpr std::uint32_t longest_chapter = 286;
 
-std::optional<std::uint32_t> number_of(std::string_view digits) {
+// The number a verse key's part writes in plain decimal digits; 0 for anything else.
+std::uint32_t number_of(std::string_view digits) {
   std::uint32_t value = 0;
   const auto* end = digits.data() + digits.size();
   const auto [at, error] = std::from_chars(digits.data(), end, value);
-  if (error != std::errc{} || at != end || digits.empty() || digits.front() == '0') {
-    return std::nullopt;
-  }
+  if (error != std::errc{} || at != end || digits.empty() || digits.front() == '0') return 0;
   return value;
 }
 
@@ -62,15 +62,14 @@ Result<NowPlaying> parse_now_playing(std::string_view json) {
   if (verse_key->is_string()) {
     const auto key = verse_key->get<std::string>();
     const auto colon = key.find(':');
-    const auto of_chapter = number_of(std::string_view(key).substr(0, colon));
-    const auto verse = colon == std::string::npos
-                           ? std::nullopt
-                           : number_of(std::string_view(key).substr(colon + 1));
-    if (of_chapter != now.chapter || !verse || *verse > longest_chapter) {
+    const std::uint32_t of_chapter = number_of(std::string_view(key).substr(0, colon));
+    const std::uint32_t verse =
+        colon == std::string::npos ? 0 : number_of(std::string_view(key).substr(colon + 1));
+    if (of_chapter != now.chapter || verse == 0 || verse > longest_chapter) {
       return Error{"media_controls: verseKey " + key + " is not a verse of chapter " +
                    std::to_string(now.chapter)};
     }
-    now.verse = *verse;
+    now.verse = verse;
   }
 
   const auto playing = object.find("playing");

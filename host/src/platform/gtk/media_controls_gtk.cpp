@@ -117,8 +117,8 @@ GVariant* metadata() {
   g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
   if (c.now) {
     const auto& now = *c.now;
-    const std::string track = "/com/miraq/quran/verse/" + std::to_string(now.chapter) + "_" +
-                              std::to_string(now.verse);
+    const std::string track =
+        "/com/miraq/quran/verse/" + std::to_string(now.chapter) + "_" + std::to_string(now.verse);
     g_variant_builder_add(&builder, "{sv}", "mpris:trackid",
                           g_variant_new_object_path(track.c_str()));
     g_variant_builder_add(&builder, "{sv}", "xesam:title", g_variant_new_string(now.title.c_str()));
@@ -171,9 +171,9 @@ GVariant* player_property(const gchar* name) {
   return g_variant_new_boolean(has_track ? TRUE : FALSE);  // next, previous, play, pause
 }
 
-GVariant* on_get_property(GDBusConnection* /*bus*/, const gchar* /*sender*/,
-                          const gchar* /*path*/, const gchar* interface, const gchar* name,
-                          GError** /*error*/, gpointer /*data*/) {
+GVariant* on_get_property(GDBusConnection* /*bus*/, const gchar* /*sender*/, const gchar* /*path*/,
+                          const gchar* interface, const gchar* name, GError** /*error*/,
+                          gpointer /*data*/) {
   return g_strcmp0(interface, root_interface) == 0 ? root_property(name) : player_property(name);
 }
 
@@ -197,8 +197,8 @@ void on_method_call(GDBusConnection* /*bus*/, const gchar* /*sender*/, const gch
   } else if (const char* action = page_action(method)) {
     tell_page(action);
   } else if (g_strcmp0(method, "Quit") == 0 || g_strcmp0(method, "OpenUri") == 0) {
-    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.NotSupported",
-                                               "not supported by this player");
+    g_dbus_method_invocation_return_dbus_error(
+        invocation, "org.freedesktop.DBus.Error.NotSupported", "not supported by this player");
     return;
   }
   // Seek and SetPosition do nothing, as CanSeek says.
@@ -232,8 +232,9 @@ bool ensure_registered() {
   }
   c.art_url = write_art(c);
   const std::string name = "org.mpris.MediaPlayer2." + std::string(app::identifier);
-  c.owner_id = g_bus_own_name_on_connection(c.bus, name.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
-                                            nullptr, on_name_lost, nullptr, nullptr);
+  c.owner_id =
+      g_bus_own_name_on_connection(c.bus, name.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
+                                   nullptr, on_name_lost, nullptr, nullptr);
   return true;
 }
 
@@ -246,10 +247,9 @@ void announce(bool metadata_changed, bool status_changed) {
     g_variant_builder_add(&changed, "{sv}", "PlaybackStatus",
                           g_variant_new_string(playback_status()));
   }
-  g_dbus_connection_emit_signal(c.bus, nullptr, object_path, "org.freedesktop.DBus.Properties",
-                                "PropertiesChanged",
-                                g_variant_new("(sa{sv}as)", player_interface, &changed, nullptr),
-                                nullptr);
+  g_dbus_connection_emit_signal(
+      c.bus, nullptr, object_path, "org.freedesktop.DBus.Properties", "PropertiesChanged",
+      g_variant_new("(sa{sv}as)", player_interface, &changed, nullptr), nullptr);
 }
 
 }  // namespace
