@@ -116,4 +116,12 @@ describe('media controls on the session bus', { skip }, () => {
     act('Previous');
     await eventually(async () => (await activeVerse()) === `verse-1:${n}`, `verse 1:${n}`);
   });
+
+  it('refuses a broken report with its reason and keeps what it shows', async () => {
+    const before = property('org.mpris.MediaPlayer2.Player', 'Metadata');
+    const answer = await ui.js(`return window.miraqNative.invoke('media_controls', { title: 'x', artist: 'y', album: 'z', chapter: 1, verseKey: '2:1', playing: true })
+      .then(() => 'taken', (e) => String(e))`);
+    assert.equal(answer, 'media_controls: verseKey 2:1 is not a verse of chapter 1');
+    assert.equal(property('org.mpris.MediaPlayer2.Player', 'Metadata'), before);
+  });
 });
