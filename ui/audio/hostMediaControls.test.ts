@@ -46,13 +46,19 @@ describe('the desktop host\'s media controls', () => {
     expect(pause).toHaveBeenCalledTimes(1);
   });
 
-  it('stops reporting to a host that refuses the report', async () => {
-    const { sent, port } = world(() => Promise.reject(new Error('Unknown command: media_controls')));
-    port.setMetadata(verse);
-    await Promise.resolve();
-    await Promise.resolve();
-    port.setPlaybackState!(true);
-    expect(sent).toHaveLength(1);
+  it('stops reporting to a host without the controls, and goes on after a refused report', async () => {
+    const settle = () => new Promise((r) => setTimeout(r, 0));
+    const without = world(() => Promise.reject(new Error('Unknown command: media_controls')));
+    without.port.setMetadata(verse);
+    await settle();
+    without.port.setPlaybackState!(true);
+    expect(without.sent).toHaveLength(1);
+
+    const refusing = world(() => Promise.reject(new Error('media_controls: title is not UTF-8')));
+    refusing.port.setMetadata(verse);
+    await settle();
+    refusing.port.setPlaybackState!(true);
+    expect(refusing.sent).toHaveLength(2);
   });
 
   it('feeds both the page\'s and the host\'s controls even when one of them throws', () => {

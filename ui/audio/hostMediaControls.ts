@@ -9,7 +9,8 @@ const ACTIONS: readonly MediaAction[] = ['play', 'pause', 'previoustrack', 'next
 /**
  * The desktop host's media controls: the page reports what plays (chapter, verse, reciter,
  * playing or not) and the host dispatches the controls' actions back as window events. A host
- * that does not take the report (one without such controls) is not asked again.
+ * without such controls (it answers an unknown command) is not asked again; a refused report
+ * only leaves the controls as they were.
  */
 export function hostMediaControls(
   send: (body: HostReports['media_controls']) => Promise<void>,
@@ -30,8 +31,8 @@ export function hostMediaControls(
       verseKey: fields.verseKey ?? null,
       playing,
     };
-    send(body).catch(() => {
-      taken = false;
+    send(body).catch((err: unknown) => {
+      if (String(err instanceof Error ? err.message : err).startsWith('Unknown command')) taken = false;
     });
   };
 
