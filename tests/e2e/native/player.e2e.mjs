@@ -37,12 +37,16 @@ describe('recitation player in the window, files without a length header', { ski
   const media = () => ui.js('const m = window.__media; return { loads: m.loads, plays: m.plays, paused: m.element?.paused ?? null, time: m.element?.currentTime ?? 0, duration: m.element?.duration ?? 0 }');
 
   it('learns the length after the metadata and pauses in place at the first press', async () => {
+    // A long chapter, so that the file is still playing after the presses on a busy machine.
     await ui.nav('Quran');
-    await ui.waitFor(`document.querySelector('h1')?.textContent === '1. Al-Fatihah'`);
+    await ui.keys(Keys.Control, 'k');
+    await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '2');
+    await ui.click('button', 'Jump to 2. Al-Baqarah');
+    await ui.waitFor(`document.querySelector('h1')?.textContent === '2. Al-Baqarah'`);
     await ui.click(READER_PLAY, 'Play surah');
-    await ui.waitFor(`document.querySelector('[id="verse-1:2"]')?.getAttribute('data-active-verse') === 'true'`, { timeoutMs: 30_000 });
-    // The scrubber's end is the file's length (over five seconds for seven verses), not a placeholder.
-    await ui.waitFor(`(window.__media.element?.duration ?? 0) > 5`);
+    await ui.waitFor(`document.querySelector('[id="verse-2:2"]')?.getAttribute('data-active-verse') === 'true'`, { timeoutMs: 30_000 });
+    // The scrubber's end is the file's length (minutes for 286 verses), not a placeholder.
+    await ui.waitFor(`(window.__media.element?.duration ?? 0) > 60`);
     const playing = await media();
     assert.equal(playing.paused, false);
 
@@ -66,11 +70,11 @@ describe('recitation player in the window, files without a length header', { ski
 
   it('names and pauses the playing chapter while another one is open', async () => {
     await ui.keys(Keys.Control, 'k');
-    await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '2:255');
-    await ui.click('button', 'Jump to Al-Baqarah 2:255');
-    await ui.waitFor(`document.querySelector('h1')?.textContent === '2. Al-Baqarah'`);
+    await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '1:5');
+    await ui.click('button', 'Jump to Al-Fatihah 1:5');
+    await ui.waitFor(`document.querySelector('h1')?.textContent === '1. Al-Fatihah'`);
     await ui.nav('Home');
-    await ui.waitFor(`/^1\\. Al-Fatihah \\(1:\\d\\)$/.test(document.querySelector('${BAR} .player-bar-title')?.textContent ?? '')`);
+    await ui.waitFor(`/^2\\. Al-Baqarah \\(2:\\d+\\)$/.test(document.querySelector('${BAR} .player-bar-title')?.textContent ?? '')`);
     const before = await media();
     assert.equal(before.paused, false);
 
