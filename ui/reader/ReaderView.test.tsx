@@ -3,9 +3,9 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { RecitationPlayer } from '../audio/RecitationPlayer';
 import { chapterAudio, fakeWorld } from '../audio/testing/FakeMedia';
 import type { VerseRecord } from '../content/types';
+import { fixtureChaptersAr } from '../search/chapterFixture.testutil';
 import { AWAIT_STREAM_MS, whenDrawn } from './progressiveCount';
 import { ReaderView } from './ReaderView';
-import { fixtureChaptersAr } from '../search/chapterFixture.testutil';
 import { builtInVerses, readerProps } from './testing/readerProps';
 
 afterEach(cleanup);
@@ -14,7 +14,7 @@ beforeAll(() => void builtInVerses(1), 60_000);
 
 const rows = (container: Element) => [...container.querySelectorAll<HTMLElement>('.verse-row')];
 const folios = (container: Element) => [...container.querySelectorAll<HTMLElement>('.mushaf-folio')];
-// The opening formula is verse 1:1, written as the text writes it.
+// The opening formula is verse 1:1 as the built-in text writes it.
 const bismillahLines = (container: Element) =>
   [...container.querySelectorAll('.reader-bismillah, .folio-bismillah')].filter(
     (el) => el.textContent === builtInVerses(1)[0].text_uthmani,
