@@ -26,6 +26,8 @@ export default defineConfig({
     include: ['ui/**/*.test.{ts,tsx}', 'tools/**/*.test.{ts,mjs}', 'tests/fake-service/**/*.test.mjs'],
     environment: 'happy-dom',
     passWithNoTests: true,
+    // The front end imports a module the data tool writes; a fresh clone has none yet.
+    globalSetup: ['tests/unit/generateData.ts'],
     setupFiles: ['tests/unit/setup.ts'],
     // CI runs every suite on two shared cores; slow is not failed.
     testTimeout: 20_000,

@@ -1,5 +1,6 @@
 #!/usr/bin/env node
-// Generates the built-in Quran files in ui/data (served under /data/).
+// Generates the built-in Quran files in ui/data (served under /data/) and the module of the
+// passages the interface quotes (imported by the front end).
 //   node tools/quran-data/build.mjs [--out DIR] [--force] [--from-service BASE]
 // Without --from-service the text comes from the pinned data packages, and the run is skipped
 // when neither they nor this tool changed since the files were last written.
@@ -48,7 +49,7 @@ async function readFromService(base) {
 }
 
 /**
- * Writes the three data files into `outDir`. Answers whether it did; a package build whose
+ * Writes the data files into `outDir`. Answers whether it did; a package build whose
  * inputs match the stamp left by the last run is skipped unless `force` is set.
  */
 export async function buildDataFiles({ outDir = DEFAULT_OUT_DIR, force = false, fromService = null } = {}) {

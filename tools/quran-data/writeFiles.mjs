@@ -1,10 +1,12 @@
-// Serialises the records into the three served files, byte for byte the same on every run.
+// Serialises the records into the three served files and the quoted-text module, byte for byte
+// the same on every run.
 
 import { mkdirSync, renameSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { constants, gzipSync } from 'node:zlib';
+import { encodeQuotedModule, QUOTED_MODULE_NAME } from './quotedText.mjs';
 
-export const DATA_FILE_NAMES = ['chapters-en.json', 'chapters-ar.json', 'quran-full.json.gz'];
+export const DATA_FILE_NAMES = ['chapters-en.json', 'chapters-ar.json', 'quran-full.json.gz', QUOTED_MODULE_NAME];
 
 /** Gzip with a zero mtime and a fixed OS byte, so the bytes depend on the text alone. */
 export function gzipFixed(bytes) {
@@ -29,6 +31,7 @@ export function encodeDataFiles({ chaptersEn, chaptersAr, quran }) {
     ['chapters-en.json', Buffer.from(JSON.stringify(chaptersEn))],
     ['chapters-ar.json', Buffer.from(JSON.stringify(chaptersAr))],
     ['quran-full.json.gz', gzipFixed(Buffer.from(encodeFullText(quran)))],
+    [QUOTED_MODULE_NAME, Buffer.from(encodeQuotedModule({ chaptersAr, quran }))],
   ]);
 }
 

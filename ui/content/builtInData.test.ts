@@ -166,11 +166,8 @@ describe('juz tables against the text', () => {
       expect(first.verse_key.split(':')[0]).toBe(String(chapterId));
       expect(first.page_number).toBe(firstPage);
       expect(labelEn.startsWith(`Juz ${juz} · `) && labelEn.endsWith(` ${first.verse_number}`)).toBe(true);
-      expect(labelAr.endsWith(` ${arabicIndic(first.verse_number)}`)).toBe(true);
-      expect(labelAr.startsWith(`الجزء ${arabicIndic(juz)} · `)).toBe(true);
-      // The package writes chapter 78's name with the hamza below its alif, the label above it.
-      const seatless = (t: string) => t.replace(/[أإ]/g, 'ا');
-      expect(seatless(labelAr)).toContain(` ${seatless(chaptersEn[chapterId - 1].name_arabic)} `);
+      const name = chaptersAr[chapterId - 1].name_arabic;
+      expect(labelAr).toBe(`الجزء ${arabicIndic(juz)} · ${name} ${arabicIndic(first.verse_number)}`);
     },
   );
 

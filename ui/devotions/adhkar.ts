@@ -1,6 +1,9 @@
-// The built-in adhkar collection and the tasbih phrases. The Arabic texts are
-// fixed and must never be edited by hand; the transliterations and English
-// renderings follow the same wording, with the reference as their source.
+// The built-in adhkar collection and the tasbih phrases. The Arabic texts are fixed and must
+// never be edited by hand; an entry that quotes the Quran takes its words by position from the
+// built-in text. The transliterations and English renderings follow the same wording, with the
+// reference as their source.
+
+import { quotedWords } from '../content/quotedVerses';
 
 export type ZikrCategory = 'morning' | 'evening' | 'after_prayer' | 'sleep' | 'quran_dua';
 
@@ -58,7 +61,8 @@ export const adhkarCollection: readonly ZikrEntry[] = [
   {
     id: 'm-4',
     category: 'morning',
-    arabic: 'حَسْبِيَ اللَّهُ لَا إِلَهَ إِلَّا هُوَ عَلَيْهِ تَوَكَّلْتُ وَهُوَ رَبُّ الْعَرْشِ الْعَظِيمِ',
+    // The verse from "Allah is sufficient for me" on, without "but if they turn away, say".
+    arabic: quotedWords('9:129', 4),
     transliteration: 'Ḥasbiya Allāhu lā ilāha illā Huwa, ʿalayhi tawakkaltu wa Huwa Rabbu l-ʿArshi l-ʿAẓīm.',
     translation: 'Allah is sufficient for me. There is no god but He; in Him I have put my trust, and He is the Lord of the Mighty Throne.',
     reference: 'Surah At-Tawbah 9:129 · Abu Dawud 5081',
@@ -157,7 +161,8 @@ export const adhkarCollection: readonly ZikrEntry[] = [
   {
     id: 'd-1',
     category: 'quran_dua',
-    arabic: 'رَبَّنَا آتِنَا فِي الدُّنْيَا حَسَنَةً وَفِي الْآخِرَةِ حَسَنَةً وَقِنَا عَذَابَ النَّارِ',
+    // The prayer itself, without "and among them is he who says".
+    arabic: quotedWords('2:201', 4),
     transliteration: 'Rabbanā ātinā fi d-dunyā ḥasanatan wa fi l-ākhirati ḥasanatan wa qinā ʿadhāba n-nār.',
     translation: 'Our Lord, give us in this world good and in the Hereafter good, and protect us from the punishment of the Fire.',
     reference: 'Surah Al-Baqarah 2:201',
@@ -166,7 +171,7 @@ export const adhkarCollection: readonly ZikrEntry[] = [
   {
     id: 'd-2',
     category: 'quran_dua',
-    arabic: 'رَبَّنَا لَا تُزِغْ قُلُوبَنَا بَعْدَ إِذْ هَدَيْتَنَا وَهَبْ لَنَا مِن لَّدُنكَ رَحْمَةً ۚ إِنَّكَ أَنتَ الْوَهَّابُ',
+    arabic: quotedWords('3:8'),
     transliteration: 'Rabbanā lā tuzigh qulūbanā baʿda idh hadaytanā wa hab lanā min ladunka raḥmah, innaka Anta l-Wahhāb.',
     translation: 'Our Lord, let not our hearts deviate after You have guided us, and grant us mercy from Yourself. Indeed, You are the Bestower.',
     reference: 'Surah Ali Imran 3:8',
@@ -175,7 +180,8 @@ export const adhkarCollection: readonly ZikrEntry[] = [
   {
     id: 'd-3',
     category: 'quran_dua',
-    arabic: 'رَبِّ اشْرَحْ لِي صَدْرِي * وَيَسِّرْ لِي أَمْرِي',
+    // The prayer without "he said", its two verses parted by a star as before.
+    arabic: `${quotedWords('20:25', 2)} * ${quotedWords('20:26')}`,
     transliteration: 'Rabbi shraḥ lī ṣadrī, wa yassir lī amrī.',
     translation: 'My Lord, expand for me my breast, and ease for me my task.',
     reference: 'Surah Taha 20:25–26',
@@ -184,7 +190,8 @@ export const adhkarCollection: readonly ZikrEntry[] = [
   {
     id: 'd-4',
     category: 'quran_dua',
-    arabic: 'رَبَّنَا هَبْ لَنَا مِنْ أَزْوَاجِنَا وَذُرِّيَّاتِنَا قُرَّةَ أَعْيُنٍ وَاجْعَلْنَا لِلْمُتَّقِينَ إِمَامًا',
+    // The prayer without "and those who say".
+    arabic: quotedWords('25:74', 3),
     transliteration: 'Rabbanā hab lanā min azwājinā wa dhurriyyātinā qurrata aʿyunin wa jʿalnā lil-muttaqīna imāmā.',
     translation: 'Our Lord, grant us from among our spouses and offspring comfort to our eyes, and make us an example for the righteous.',
     reference: 'Surah Al-Furqan 25:74',

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { COMPLETE_TONE_HZ, TAP_TONE_HZ, tapEntry, tapTasbih } from './tasbih';
+import { fixtureVerses } from '../search/chapterFixture.testutil';
 import { adhkarCollection, tasbihPresets, zikrCategories } from './adhkar';
 
 describe('tasbih tap', () => {
@@ -40,5 +41,25 @@ describe('adhkar collection', () => {
     expect(indices.every((i, n) => i >= 0 && (n === 0 || i >= indices[n - 1]))).toBe(true);
     expect(adhkarCollection.every((e) => Number.isInteger(e.targetCount) && e.targetCount >= 1)).toBe(true);
     expect(adhkarCollection.every((e) => e.arabic && e.transliteration && e.translation && e.reference)).toBe(true);
+  });
+
+  it('quotes each verse it cites as a run of the built-in words, a star between two verses', () => {
+    const cited = adhkarCollection.flatMap((e) => {
+      const match = /^Surah [^·]* (\d+):(\d+)(?:–(\d+))?/.exec(e.reference);
+      return match ? [{ entry: e, chapter: Number(match[1]), first: Number(match[2]), last: Number(match[3] ?? match[2]) }] : [];
+    });
+    expect(cited.map((c) => c.entry.id)).toEqual(['m-4', 'd-1', 'd-2', 'd-3', 'd-4']);
+    const text = fixtureVerses(...cited.map((c) => c.chapter));
+    for (const { entry, chapter, first, last } of cited) {
+      const verses = text[chapter].slice(first - 1, last);
+      const parts = entry.arabic.split(' * ');
+      expect(parts, entry.id).toHaveLength(verses.length);
+      parts.forEach((part, i) => {
+        const words = verses[i].words.filter((w) => w.char_type_name !== 'end').map((w) => w.text_uthmani);
+        const start = words.indexOf(part.split(' ')[0]);
+        expect(start, entry.id).toBeGreaterThanOrEqual(0);
+        expect(words.slice(start, start + part.split(' ').length).join(' '), entry.id).toBe(part);
+      });
+    }
   });
 });

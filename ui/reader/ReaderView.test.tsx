@@ -3,9 +3,9 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { RecitationPlayer } from '../audio/RecitationPlayer';
 import { chapterAudio, fakeWorld } from '../audio/testing/FakeMedia';
 import type { VerseRecord } from '../content/types';
+import { fixtureChaptersAr } from '../search/chapterFixture.testutil';
 import { AWAIT_STREAM_MS, whenDrawn } from './progressiveCount';
 import { ReaderView } from './ReaderView';
-import { bismillahText } from './readerText';
 import { builtInVerses, readerProps } from './testing/readerProps';
 
 afterEach(cleanup);
@@ -14,8 +14,11 @@ beforeAll(() => void builtInVerses(1), 60_000);
 
 const rows = (container: Element) => [...container.querySelectorAll<HTMLElement>('.verse-row')];
 const folios = (container: Element) => [...container.querySelectorAll<HTMLElement>('.mushaf-folio')];
+// The opening formula is verse 1:1 as the built-in text writes it.
 const bismillahLines = (container: Element) =>
-  [...container.querySelectorAll('.reader-bismillah, .folio-bismillah')].filter((el) => el.textContent === bismillahText);
+  [...container.querySelectorAll('.reader-bismillah, .folio-bismillah')].filter(
+    (el) => el.textContent === builtInVerses(1)[0].text_uthmani,
+  );
 
 /** A deferred promise the test settles. */
 function deferred<T>() {
@@ -94,10 +97,11 @@ describe('ReaderView header and body', () => {
 
   it('names the chapter in the Arabic interface by its translated name', () => {
     const props = readerProps(1, { uiLanguage: 'ar' });
-    props.surah = { ...props.surah!, translated_name: { language_name: 'arabic', name: 'الفاتحة' } };
+    const { name } = fixtureChaptersAr[0].translated_name;
+    props.surah = { ...props.surah!, translated_name: { language_name: 'arabic', name } };
     render(<ReaderView {...props} />);
-    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('1. الفاتحة');
-    expect(screen.getByRole('button', { name: 'اختر السورة: 1. الفاتحة' })).toBeTruthy();
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe(`1. ${name}`);
+    expect(screen.getByRole('button', { name: `اختر السورة: 1. ${name}` })).toBeTruthy();
   });
 
   it.each([

@@ -1,8 +1,9 @@
 import type { ArabicScript } from '../appearance/settings';
+import { quotedWords } from '../content/quotedVerses';
 import type { TranslationSegment, VerseRecord, WordRecord } from '../content/types';
 
-/** The opening formula shown above a chapter's verses. */
-export const bismillahText = 'بِسْمِ ٱللَّهِ ٱلرَّحْمَـٰنِ ٱلرَّحِيمِ';
+/** The opening formula shown above a chapter's verses: verse 1:1 as the text writes it. */
+export const bismillahText = quotedWords('1:1');
 
 /** Heading word of the chapter cartouche on a chapter's first Mushaf folio. */
 export const surahCartouchePrefix = 'سُورَةُ ';

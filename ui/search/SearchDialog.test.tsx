@@ -3,7 +3,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest
 import type { VerseSearchResult } from '../content/types';
 import { createContentClient } from '../content/contentClient';
 import { startFakeService, type FakeService } from '../../tests/fake-service/server.mjs';
-import { fixtureChapter, fixtureChapters } from './chapterFixture.testutil';
+import { fixtureChapter, fixtureChapters, fixtureVerses } from './chapterFixture.testutil';
 import { SearchDialog, type SearchDialogProps } from './SearchDialog';
 
 const baqarah = fixtureChapter(2).name_simple;
@@ -98,7 +98,10 @@ describe('SearchDialog chapter matches and choices', () => {
 
   it('opens the reader at a chapter match, a direct jump or a verse result, then closes', async () => {
     vi.useFakeTimers();
-    const searchVerses = vi.fn(async () => [hit('2:255', '<span>اللَّهُ</span>  لَا', '<em>Allah</em> - there is no deity')]);
+    const [first, second] = fixtureVerses(2)[2][254].words;
+    const searchVerses = vi.fn(async () => [
+      hit('2:255', `<span>${first.text_uthmani}</span>  ${second.text_uthmani}`, '<em>Allah</em> - there is no deity'),
+    ]);
     const { type, chapterRows, jumpButton, verseRows, props } = renderDialog({ searchVerses });
     type('kahf');
     fireEvent.click(chapterRows()[0]);
@@ -109,7 +112,7 @@ describe('SearchDialog chapter matches and choices', () => {
       vi.advanceTimersByTime(220);
     });
     const row = verseRows()[0];
-    expect(row.querySelector('.search-verse-text')!.textContent).toBe('اللَّهُ لَا');
+    expect(row.querySelector('.search-verse-text')!.textContent).toBe(`${first.text_uthmani} ${second.text_uthmani}`);
     expect(row.querySelector('.search-verse-translation')!.textContent).toBe('Allah - there is no deity');
     fireEvent.click(row);
     expect(vi.mocked(props.onJumpToVerse).mock.calls).toEqual([[18, undefined], [2, 255], [2, 255]]);

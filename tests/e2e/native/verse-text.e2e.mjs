@@ -4,8 +4,9 @@
 // below their vowel marks move the ink down, a lost word loses ink.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, existsSync, mkdirSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { gunzipSync } from 'node:zlib';
 import { hasChromium, launchChromium } from '../lib/chromium.mjs';
 import { buildHarnessPage } from '../lib/harness-page.mjs';
 import { cropPng, decodePng, inkDifferences, inkRows, stackPng } from '../lib/ink.mjs';
@@ -164,8 +165,10 @@ describe('verse text in the window and in Chromium', { skip }, () => {
 
   // Every family the settings and the IndoPak script name loads from the site's own files.
   const FAMILIES = ['Amiri Quran', 'Scheherazade New', 'Noto Naskh Arabic', 'Noto Nastaliq Urdu'];
+  // Faces are chosen by the characters asked for: those of verse 1:1 in the built-in text.
+  const probe = JSON.parse(gunzipSync(readFileSync(needs[0])).toString('utf8'))['1'][0].text_uthmani;
   const LOAD_FACES = `return Promise.all(${JSON.stringify(FAMILIES)}.map(async (family) => {
-    const faces = await document.fonts.load('400 32px "' + family + '"', 'بسم');
+    const faces = await document.fonts.load('400 32px "' + family + '"', ${JSON.stringify(probe)});
     return { family, loaded: faces.some((f) => f.family.replace(/["']/g, '') === family && f.status === 'loaded') };
   }));`;
 
