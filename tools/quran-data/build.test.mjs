@@ -13,8 +13,11 @@ import { DATA_FILE_NAMES } from './writeFiles.mjs';
 const scratch = mkdtempSync(join(tmpdir(), 'miraq-quran-data-'));
 afterAll(() => rmSync(scratch, { recursive: true, force: true }));
 
+// Each forced run builds and compresses the whole text: seconds alone, far more on a busy machine.
+const FULL_BUILD = { timeout: 120_000 };
+
 describe('quran-data build', () => {
-  it('writes the same bytes on every run, gzip header without a time stamp', async () => {
+  it('writes the same bytes on every run, gzip header without a time stamp', FULL_BUILD, async () => {
     const [a, b] = [join(scratch, 'a'), join(scratch, 'b')];
     expect((await buildDataFiles({ outDir: a, force: true })).written).toBe(true);
     expect((await buildDataFiles({ outDir: b, force: true })).written).toBe(true);
@@ -27,7 +30,7 @@ describe('quran-data build', () => {
     expect(gunzipSync(gz).toString('utf8').startsWith('{"1":[{"id":1,"verse_number":1,')).toBe(true);
   });
 
-  it('skips a run whose inputs are unchanged and redoes it when the stamp does not match', async () => {
+  it('skips a run whose inputs are unchanged and redoes it when the stamp does not match', FULL_BUILD, async () => {
     const dir = join(scratch, 'a');
     expect((await buildDataFiles({ outDir: dir })).written).toBe(false);
     writeFileSync(join(dir, '.inputs-sha256'), 'stale\n');

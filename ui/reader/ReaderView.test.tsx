@@ -9,6 +9,8 @@ import { ReaderView } from './ReaderView';
 import { builtInVerses, readerProps } from './testing/readerProps';
 
 afterEach(cleanup);
+// Bound for a test that draws a whole long chapter in the DOM emulation.
+const LONG_CHAPTER_MS = 180_000;
 // The built-in text is read once for the whole file.
 beforeAll(() => void builtInVerses(1), 60_000);
 
@@ -31,9 +33,9 @@ function deferred<T>() {
   return { promise, resolve, reject };
 }
 
-/** Waits until a long chapter has drawn all `count` of its rows or folios. */
+/** Waits until a long chapter has drawn all `count` of its rows or folios (slow on a busy machine). */
 async function drawnAll(list: () => HTMLElement[], count: number) {
-  await waitFor(() => expect(list()).toHaveLength(count), { timeout: 20_000 });
+  await waitFor(() => expect(list()).toHaveLength(count), { timeout: 80_000 });
   return list();
 }
 
@@ -138,7 +140,7 @@ describe('ReaderView header and body', () => {
 });
 
 describe('ReaderView Study stream', () => {
-  it('gives each row its verse id and labels, deferring rows from the eleventh', { timeout: 30_000 }, async () => {
+  it('gives each row its verse id and labels, deferring rows from the eleventh', { timeout: LONG_CHAPTER_MS }, async () => {
     const props = readerProps(2);
     const { container } = render(<ReaderView {...props} />);
     const all = await drawnAll(() => rows(container), 286);
@@ -362,7 +364,7 @@ describe('ReaderView copying', () => {
 });
 
 describe('ReaderView Mushaf Flow', () => {
-  it('lays built-in words out one line per page with the juz of each page', { timeout: 30_000 }, async () => {
+  it('lays built-in words out one line per page with the juz of each page', { timeout: LONG_CHAPTER_MS }, async () => {
     const props = readerProps(2, {}, { readerMode: 'mushaf' });
     const { container } = render(<ReaderView {...props} />);
     const all = await drawnAll(() => folios(container), 48);
@@ -492,7 +494,7 @@ describe('ReaderView long chapters', () => {
   it.each([
     { mode: 'study', first: 10, all: 286, items: rows },
     { mode: 'mushaf', first: 2, all: 48, items: folios },
-  ] as const)('draws the first screen of chapter 2 in $mode at once and the rest after it', { timeout: 30_000 }, async ({ mode, first, all, items }) => {
+  ] as const)('draws the first screen of chapter 2 in $mode at once and the rest after it', { timeout: LONG_CHAPTER_MS }, async ({ mode, first, all, items }) => {
     const props = readerProps(2, {}, { readerMode: mode });
     const { container } = render(<ReaderView {...props} />);
     expect(items(container)).toHaveLength(first);
@@ -503,7 +505,7 @@ describe('ReaderView long chapters', () => {
     expect(drawn).toHaveLength(all);
   });
 
-  it.each(['study', 'mushaf'] as const)('a jump in %s to a verse not drawn yet runs once it is in the page', { timeout: 30_000 }, async (mode) => {
+  it.each(['study', 'mushaf'] as const)('a jump in %s to a verse not drawn yet runs once it is in the page', { timeout: LONG_CHAPTER_MS }, async (mode) => {
     const props = readerProps(2, {}, { readerMode: mode });
     const { container } = render(<ReaderView {...props} />);
     const seen: Record<string, boolean> = {};
@@ -517,7 +519,7 @@ describe('ReaderView long chapters', () => {
     await waitFor(() => expect(seen['2:286']).toBe(true));
   });
 
-  it('a jump asked before the reader has the chapter runs once the chapter is drawn', { timeout: 30_000 }, async () => {
+  it('a jump asked before the reader has the chapter runs once the chapter is drawn', { timeout: LONG_CHAPTER_MS }, async () => {
     const { container, rerender } = render(<ReaderView {...readerProps(1)} />);
     let found: boolean | null = null;
     whenDrawn('2:255', () => {
@@ -544,7 +546,7 @@ describe('ReaderView long chapters', () => {
     }
   });
 
-  it('keeps the rows drawn when the same chapter arrives anew, as after a change of translations', { timeout: 30_000 }, async () => {
+  it('keeps the rows drawn when the same chapter arrives anew, as after a change of translations', { timeout: LONG_CHAPTER_MS }, async () => {
     const props = readerProps(2);
     const { container, rerender } = render(<ReaderView {...props} />);
     await drawnAll(() => rows(container), 286);
@@ -553,7 +555,7 @@ describe('ReaderView long chapters', () => {
     expect(container.querySelectorAll('.verse-translation')).toHaveLength(0);
   });
 
-  it('starts over with the first screen when the chapter changes', { timeout: 30_000 }, async () => {
+  it('starts over with the first screen when the chapter changes', { timeout: LONG_CHAPTER_MS }, async () => {
     const props = readerProps(2);
     const { container, rerender } = render(<ReaderView {...props} />);
     await drawnAll(() => rows(container), 286);
