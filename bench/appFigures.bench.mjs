@@ -4,7 +4,8 @@
 // - get_offline_surah of chapter 2 with every word, through the bridge into the page, against
 //   the page parsing the same texts itself;
 // - process start to the reader's first verse row, against start to first paint of a one-line page;
-// - pressing play on a saved 100 MB recitation to its first sound, against the same for a 1 MB one;
+// - pressing play on a saved 100 MB recitation to its first sound, against the same for a 1 MB one
+//   (the stream, the old bridge read and a MediaSource), and the memory it takes while it plays;
 // - the resident memory of all the app's processes (host and the engine's helpers) with chapter 2
 //   open and drawn, against the same app serving a one-line page.
 // (Bulk download against curl is bench/offlineDownload.bench.mjs's.)
@@ -117,50 +118,135 @@ function mp3OfSize(size) {
   }
 }
 
+// Page-side ways of a saved file into one element, each timed from the press to the first
+// advance of currentTime: the host's loopback stream (what the page does now: probe, then the
+// element reads ranges), the bridge read into a Blob (what it did before), and a MediaSource fed
+// the first megabyte from the stream (the other way the engine allows).
+const recitationWays = `{
+  stream: async (a, chapterId) => {
+    const url = window.miraqNative.savedAudioUrl(7, chapterId);
+    if (!(await fetch(url, { method: 'HEAD', cache: 'no-store' })).ok) throw new Error('probe failed');
+    a.src = url;
+    return () => {};
+  },
+  bridge: async (a, chapterId) => {
+    const bytes = await window.miraqNative.invoke('read_offline_audio', { reciterId: 7, chapterId });
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'audio/mpeg' }));
+    a.src = url;
+    return () => URL.revokeObjectURL(url);
+  },
+  mediaSource: async (a, chapterId) => {
+    const source = new MediaSource();
+    const url = URL.createObjectURL(source);
+    a.src = url;
+    await new Promise((ok) => source.addEventListener('sourceopen', ok, { once: true }));
+    const buffer = source.addSourceBuffer('audio/mpeg');
+    const part = await fetch(window.miraqNative.savedAudioUrl(7, chapterId), { headers: { Range: 'bytes=0-1048575' } });
+    buffer.appendBuffer(await part.arrayBuffer());
+    await new Promise((ok) => buffer.addEventListener('updateend', ok, { once: true }));
+    return () => URL.revokeObjectURL(url);
+  },
+}`;
+
 async function recitationStart(display) {
   const home = freshHome('miraq-bench-');
-  plantBundle(home.dataHome, 3, '[]', '{}', mp3OfSize(100 * MB));
+  const bigSize = 100 * MB;
+  plantBundle(home.dataHome, 3, '[]', '{}', mp3OfSize(bigSize));
   plantBundle(home.dataHome, 4, '[]', '{}', mp3OfSize(1 * MB));
   const app = await startApp({ display, home });
   try {
     // Sound needs a user gesture once; a real click on a button of the bench's own.
-    await app.execute(`const a = new Audio(); window.benchAudio = a; const b = document.createElement('button');
+    // Each measurement gets an element of its own, so nothing of the last file is left in it.
+    await app.execute(`window.benchAudios = Array.from({ length: 40 }, () => new Audio()); const b = document.createElement('button');
       b.id = 'bench-unlock'; b.textContent = 'unlock'; b.style.cssText = 'position:fixed;top:0;left:0;z-index:99999;width:120px;height:60px';
-      b.onclick = () => { a.play().catch(() => {}); b.remove(); }; document.body.append(b);`);
+      b.onclick = () => { for (const a of window.benchAudios) a.play().catch(() => {}); b.remove(); }; document.body.append(b);`);
     const unlock = await app.findElement('#bench-unlock');
     await app.cmd('POST', `/element/${unlock}/click`, {});
-    // The saved file's way into the element today: read_offline_audio, a Blob, its object URL.
-    const r = await app.evaluate(`async () => {
-      const a = window.benchAudio;
-      const start = async (chapterId) => {
-        const t = performance.now();
-        const bytes = await window.miraqNative.invoke('read_offline_audio', { reciterId: 7, chapterId });
-        const url = URL.createObjectURL(new Blob([bytes], { type: 'audio/mpeg' }));
-        a.src = url;
-        const sounding = new Promise((ok, no) => {
-          a.onerror = () => no('media error ' + a.error.code);
-          a.ontimeupdate = () => { if (a.currentTime > 0) ok(); };
-        });
-        await a.play();
-        await sounding;
-        const ms = performance.now() - t;
-        a.pause(); a.ontimeupdate = null; a.removeAttribute('src'); a.load(); URL.revokeObjectURL(url);
-        return ms;
-      };
-      const big = [], small = [];
-      for (let k = 0; k < 3; k++) { small.push(await start(4)); big.push(await start(3)); }
-      return { big, small };
-    }`);
-    if (!r.ok) throw new Error(r.error);
-    const big = median(r.value.big);
+    const supported = await app.execute(`return typeof MediaSource !== 'undefined' && MediaSource.isTypeSupported('audio/mpeg');`);
+    const times = { stream: { big: [], small: [] }, bridge: { big: [], small: [] }, mediaSource: { big: [], small: [] } };
+    const growth = { stream: [], bridge: [] };
+    const failures = [];
+    const ways = supported ? ['stream', 'bridge', 'mediaSource'] : ['stream', 'bridge'];
+    // Way by way, the stream first: its memory is measured before any whole-file read.
+    for (const way of ways) {
+      for (let k = 0; k < 3; k++) {
+        for (const [size, chapterId] of [['small', 4], ['big', 3]]) {
+          const before = allProcessesMemory(home.dataHome);
+          const r = await app.evaluate(`async (way, chapterId) => {
+            const a = window.benchAudios.pop();
+            window.benchAudio = a;
+            const t = performance.now();
+            window.benchRelease = () => { a.pause(); a.removeAttribute('src'); a.load(); };
+            const release = await (${recitationWays})[way](a, chapterId);
+            // timeupdate comes every 250 ms at most; the play head is polled instead.
+            let poll;
+            const sounding = new Promise((ok, no) => {
+              a.onerror = () => no(way + ': media error ' + a.error.code + ' ' + a.error.message);
+              poll = setInterval(() => { if (a.currentTime > 0) ok(performance.now()); }, 2);
+            });
+            await a.play();
+            const ms = (await sounding) - t;
+            clearInterval(poll);
+            window.benchRelease = () => { a.pause(); a.removeAttribute('src'); a.load(); release(); };
+            return ms;
+          }`, [way, chapterId]);
+          if (!r.ok) {
+            // The shipped way must never fail; the others' failures are counted and told.
+            if (way === 'stream') throw new Error(`${way}: ${r.error}`);
+            failures.push(`${way} ${size}: ${r.error}`);
+            await app.execute('window.benchRelease?.();');
+            continue;
+          }
+          times[way][size].push(r.value);
+          if (size === 'big' && growth[way]) {
+            // Memory while it plays: a jump far into the file makes the engine read there too.
+            await app.execute('window.benchAudio.currentTime = window.benchAudio.duration / 2;');
+            await sleep(1500);
+            growth[way].push(allProcessesMemory(home.dataHome) - before);
+          }
+          await app.execute('window.benchRelease();');
+          await sleep(300);
+        }
+      }
+    }
+    for (const failure of failures) console.log(`saved recitation: failed start, ${failure}`);
+    const stream = median(times.stream.big);
     report({
       name: 'saved recitation start, 100 MB, press to sound',
-      value: big,
+      value: stream,
       unit: 'ms',
-      baseline: { label: 'the same for a 1 MB recitation', value: median(r.value.small) },
+      baseline: { label: 'the same for a 1 MB recitation', value: median(times.stream.small) },
       target: '<= 200 ms',
-      met: big <= 200,
-      note: 'the whole file crosses the bridge before playback starts',
+      met: stream <= 200,
+      note: 'the element reads the file in ranges from the host\'s loopback listener',
+    });
+    report({
+      name: 'saved recitation start, 100 MB, through the bridge (before)',
+      value: median(times.bridge.big),
+      unit: 'ms',
+      baseline: { label: 'the same for a 1 MB recitation', value: median(times.bridge.small) },
+      note: 'read_offline_audio, a Blob and its object URL: the whole file crosses the bridge first',
+    });
+    if (supported) {
+      report({
+        name: 'saved recitation start, 100 MB, MediaSource fed 1 MB',
+        value: median(times.mediaSource.big),
+        unit: 'ms',
+        baseline: { label: 'the same for a 1 MB recitation', value: median(times.mediaSource.small) },
+        note: 'ranged fetch from the listener appended to a SourceBuffer (audio/mpeg is supported)',
+      });
+    } else {
+      console.log('saved recitation: MediaSource does not take audio/mpeg here; not timed');
+    }
+    const streamGrowth = median(growth.stream);
+    report({
+      name: 'saved recitation, memory growth while the 100 MB file plays',
+      value: streamGrowth / MB,
+      unit: 'MB',
+      baseline: { label: 'the file', value: bigSize / MB },
+      target: '<= 1x',
+      met: streamGrowth <= bigSize,
+      note: `all app processes, after a jump to the middle; through the bridge: ${Math.round(median(growth.bridge) / MB)} MB`,
     });
   } finally {
     await app.close();

@@ -3,6 +3,8 @@ import type { DownloadSurahPayload, OfflineSurahMeta, SurahBundle } from './type
 /** The object the native host injects into the page before any script runs. */
 export interface NativeBridge {
   invoke(command: string, args?: object): Promise<unknown>;
+  /** Where the host streams a saved recitation from disk, for hosts that offer it. */
+  savedAudioUrl?(reciterId: number, chapterId: number): string;
 }
 
 declare global {
@@ -44,6 +46,12 @@ function bridge(): NativeBridge | undefined {
   if (typeof window === 'undefined') return undefined;
   const candidate = window.miraqNative;
   return typeof candidate?.invoke === 'function' ? candidate : undefined;
+}
+
+/** The host's streamed source of a saved recitation, or null when it offers none. */
+export function savedAudioStreamUrl(reciterId: number, chapterId: number): string | null {
+  const native = bridge();
+  return typeof native?.savedAudioUrl === 'function' ? native.savedAudioUrl(reciterId, chapterId) : null;
 }
 
 /** True inside the desktop host. Checked on every call: the host may inject late, tests swap it. */

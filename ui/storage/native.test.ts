@@ -220,6 +220,26 @@ describe('offline operations in the app', () => {
     expect(created.map((b) => [b.size, b.type])).toEqual(size > 0 ? [[size, 'audio/mpeg']] : []);
   });
 
+  it.each([
+    { case: 'saved', status: 200, url: 'http://127.0.0.1:4000/saved-audio/t/7/1' },
+    { case: 'not saved', status: 404, url: null },
+    { case: 'refused', status: 403, url: null },
+  ])('plays a $case recitation from the host stream without reading it through invoke', async ({ status, url }) => {
+    const bridge = installFakeBridge({ read_offline_audio: () => [1, 2, 3] });
+    const { invoke } = window.miraqNative!;
+    window.miraqNative = Object.freeze({
+      invoke,
+      savedAudioUrl: (r: number, c: number) => `http://127.0.0.1:4000/saved-audio/t/${r}/${c}`,
+    });
+    const probe = vi.fn((_url: string, _init?: RequestInit) => Promise.resolve(new Response(null, { status })));
+    vi.stubGlobal('fetch', probe);
+    expect(await readOfflineAudioUrl(7, 1)).toBe(url);
+    expect(probe.mock.calls.map(([u, init]) => [u, init?.method])).toEqual([
+      ['http://127.0.0.1:4000/saved-audio/t/7/1', 'HEAD'],
+    ]);
+    expect(bridge.calls).toEqual([]);
+  });
+
   it('fails soft on optional reads', async () => {
     installFakeBridge({
       read_offline_audio: () => { throw 'Offline audio not found'; },

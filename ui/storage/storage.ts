@@ -1,5 +1,5 @@
 import type { VerseRecord } from '../content/types';
-import { invokeCommand, isNativeRuntime } from './bridge';
+import { invokeCommand, isNativeRuntime, savedAudioStreamUrl } from './bridge';
 import type { DownloadRequest, DownloadSurahPayload, OfflineSurahMeta, SurahBundle } from './types';
 import {
   webDeleteOfflineSurah,
@@ -63,10 +63,16 @@ function audioBytes(answer: unknown): Uint8Array<ArrayBuffer> | null {
   return null;
 }
 
-/** An object URL of the saved audio, owned by the caller (who revokes it), or null. */
+/**
+ * A URL of the saved audio, or null. An object URL is owned by the caller (who revokes it);
+ * revoking the host's streamed URL does nothing.
+ */
 export async function readOfflineAudioUrl(reciterId: number, chapterId: number): Promise<string | null> {
   if (!isNativeRuntime()) return webReadOfflineAudioUrl(reciterId, chapterId);
   try {
+    // Streamed, the file never crosses the bridge whole; the probe keeps "no saved file" a null.
+    const streamed = savedAudioStreamUrl(reciterId, chapterId);
+    if (streamed) return (await fetch(streamed, { method: 'HEAD', cache: 'no-store' })).ok ? streamed : null;
     const bytes = audioBytes(await invokeCommand('read_offline_audio', { reciterId, chapterId }));
     if (!bytes || bytes.byteLength === 0) return null;
     return URL.createObjectURL(new Blob([bytes], { type: 'audio/mpeg' }));

@@ -142,4 +142,15 @@ std::string complete_policy(std::string_view policy, std::span<const std::string
   return out;
 }
 
+std::string with_saved_audio_source(std::string_view policy, std::string_view origin) {
+  std::string out(policy);
+  for (const std::string_view name : {"media-src ", "connect-src "}) {
+    const std::size_t directive = find_directive(out, name);
+    if (directive == std::string::npos) continue;
+    const std::size_t end = out.find(';', directive);
+    out.insert(end == std::string::npos ? out.size() : end, " " + std::string(origin));
+  }
+  return out;
+}
+
 }  // namespace miraq::app

@@ -33,4 +33,8 @@ Result<std::string> content_security_policy(const Origins& origins);
 // when there is no script-src: where the page's scripts are judged.
 std::string complete_policy(std::string_view policy, std::span<const std::string_view> hashes);
 
+// The policy with `origin` (one exact "http://127.0.0.1:<port>") added to media-src and
+// connect-src: the run's saved-audio listener, which the page probes and then plays from.
+std::string with_saved_audio_source(std::string_view policy, std::string_view origin);
+
 }  // namespace miraq::app

@@ -15,6 +15,7 @@ constexpr std::string_view script_template = R"js((() => {
   const key = '@KEY@';
   const base = '@BASE@/';
   const header = '@HEADER@';
+  const savedAudioBase = '@SAVED_AUDIO@';
   const post = window.fetch.bind(window);
   const stringify = JSON.stringify;
   const parse = JSON.parse;
@@ -35,8 +36,13 @@ constexpr std::string_view script_template = R"js((() => {
       .catch((error) => {
         throw asText(error);
       });
+  // A saved recitation as a media source the engine reads in ranges as it plays; hosts
+  // without a listener leave it out and the page reads the file through invoke.
+  const savedAudioUrl = (reciterId, chapterId) =>
+    savedAudioBase + encode(String(reciterId)) + '/' + encode(String(chapterId));
+  const api = savedAudioBase ? { invoke, savedAudioUrl } : { invoke };
   Object.defineProperty(window, 'miraqNative', {
-    value: Object.freeze({ invoke }),
+    value: Object.freeze(api),
     writable: false,
     enumerable: false,
     configurable: false,
@@ -51,9 +57,10 @@ void replace(std::string& text, std::string_view from, std::string_view to) {
 
 }  // namespace
 
-std::string bridge_user_script(std::string_view key) {
+std::string bridge_user_script(std::string_view key, std::string_view saved_audio_base) {
   std::string script(script_template);
   replace(script, "@KEY@", key);
+  replace(script, "@SAVED_AUDIO@", saved_audio_base);
   replace(script, "@BASE@", app::bridge_origin);
   replace(script, "@HEADER@", bridge_key_header);
   return script;

@@ -7,6 +7,8 @@ namespace miraq::shell {
 
 // The script the shell injects at document start into the app page's top frame: it defines
 // the frozen window.miraqNative = {invoke(command, args)} and keeps the key in its closure.
-std::string bridge_user_script(std::string_view key);
+// With a `saved_audio_base` ("http://127.0.0.1:<port>/saved-audio/<token>/") it also offers
+// savedAudioUrl(reciterId, chapterId).
+std::string bridge_user_script(std::string_view key, std::string_view saved_audio_base = {});
 
 }  // namespace miraq::shell

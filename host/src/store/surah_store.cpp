@@ -153,9 +153,14 @@ Result<std::optional<ByteBuffer>> get_offline_surah(const fs::path& data_dir,
   return std::optional<ByteBuffer>(std::move(answer));
 }
 
+fs::path offline_audio_path(const fs::path& data_dir, std::uint32_t reciter_id,
+                            std::uint32_t chapter_id) {
+  return surah_dir(data_dir, reciter_id, chapter_id) / "audio.mp3";
+}
+
 Result<ByteBuffer> read_offline_audio(const fs::path& data_dir, std::uint32_t reciter_id,
                                       std::uint32_t chapter_id) {
-  const auto path = surah_dir(data_dir, reciter_id, chapter_id) / "audio.mp3";
+  const auto path = offline_audio_path(data_dir, reciter_id, chapter_id);
   if (!has_attributes(path)) return Error{"Offline audio not found"};
   auto bytes = platform::read_file(path);
   if (!bytes) return fail("Read audio failed: ", bytes.error().message);

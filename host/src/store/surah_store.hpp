@@ -44,6 +44,10 @@ Result<std::optional<ByteBuffer>> get_offline_surah(const std::filesystem::path&
                                                     std::uint32_t reciter_id,
                                                     std::uint32_t chapter_id);
 
+// Where a saved recitation's audio file is (whether or not it exists).
+std::filesystem::path offline_audio_path(const std::filesystem::path& data_dir,
+                                         std::uint32_t reciter_id, std::uint32_t chapter_id);
+
 // The bytes of "audio.mp3"; "Offline audio not found" or "Read audio failed: ".
 Result<ByteBuffer> read_offline_audio(const std::filesystem::path& data_dir,
                                       std::uint32_t reciter_id, std::uint32_t chapter_id);

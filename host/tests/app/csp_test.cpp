@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "service_origins.hpp"
 
@@ -26,6 +27,21 @@ TEST(ContentSecurityPolicy, ListsEveryDirectiveInOrderEachEndingWithSemicolon) {
             "style-src 'self' 'unsafe-inline' https://fonts.googleapis.com; "
             "font-src 'self' https://verses.quran.com https://*.quran.com "
             "https://fonts.gstatic.com;");
+}
+
+TEST(ContentSecurityPolicy, OpensTheSavedAudioListenerToMediaAndFetchOnly) {
+  auto policy = content_security_policy(service_origins);
+  ASSERT_TRUE(policy);
+  const std::string opened = with_saved_audio_source(*policy, "http://127.0.0.1:40123");
+  EXPECT_NE(opened.find("https://fonts.gstatic.com http://127.0.0.1:40123; media-src"),
+            std::string::npos)
+      << opened;
+  EXPECT_NE(opened.find("https://*.quran.com http://127.0.0.1:40123; style-src"), std::string::npos)
+      << opened;
+  // Nowhere else: scripts, frames, styles and images stay as they were.
+  std::string rest = opened;
+  for (int k = 0; k < 2; ++k) rest.erase(rest.find(" http://127.0.0.1:40123"), 23);
+  EXPECT_EQ(rest, *policy);
 }
 
 TEST(ContentSecurityPolicy, KeepsTheSchemeAndPortOfALocalServiceOverride) {

@@ -11,9 +11,8 @@ namespace miraq::gtk {
 void on_asset_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto* state = static_cast<const ShellState*>(data);
   const char* path = webkit_uri_scheme_request_get_path(request);
-  auto response = std::make_unique<assets::AssetResponse>(
-      assets::serve_asset(*state->context->assets, path != nullptr ? path : "/",
-                          state->context->content_security_policy));
+  auto response = std::make_unique<assets::AssetResponse>(assets::serve_asset(
+      *state->context->assets, path != nullptr ? path : "/", state->content_security_policy));
   // The bytes stay in the response object until the engine has read them.
   auto* raw = response.release();
   const GBytesPtr body(g_bytes_new_with_free_func(

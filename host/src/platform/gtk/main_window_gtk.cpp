@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/csp.hpp"
 #include "app/identity.hpp"
 #include "assets/asset_server.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/media_controls_gtk.hpp"
 #include "platform/gtk/notifications_gtk.hpp"
+#include "platform/gtk/saved_audio_server_gtk.hpp"
 #include "platform/gtk/shell_state_gtk.hpp"
 #include "shell/bridge_guard.hpp"
 #include "shell/bridge_script.hpp"
@@ -109,9 +111,10 @@ GdkPixbuf* set_window_icon(GtkWindow* window, const assets::AssetSet& set) {
   return nullptr;
 }
 
-WebKitUserContentManager* new_content_manager(const std::string& key) {
+WebKitUserContentManager* new_content_manager(const std::string& key,
+                                              const std::string& saved_audio_base) {
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
-  const std::string source = shell::bridge_user_script(key);
+  const std::string source = shell::bridge_user_script(key, saved_audio_base);
   const std::string app_pages = std::string(app::app_origin) + "/*";
   const std::array<const gchar*, 2> allow{app_pages.c_str(), nullptr};
   WebKitUserScript* script =
@@ -142,7 +145,22 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
 
   auto key = new_bridge_key();
   if (!key) return key.error();
-  ShellState state{&context, &handler, std::move(*key), nullptr, std::this_thread::get_id()};
+  ShellState state{&context,
+                   &handler,
+                   std::move(*key),
+                   nullptr,
+                   std::this_thread::get_id(),
+                   context.content_security_policy};
+  // Without the listener saved recitations still play: the page reads them through the bridge.
+  auto saved_audio = start_saved_audio_server();
+  std::string saved_audio_base;
+  if (saved_audio) {
+    saved_audio_base = (*saved_audio)->base;
+    state.content_security_policy =
+        app::with_saved_audio_source(state.content_security_policy, (*saved_audio)->origin);
+  } else {
+    g_warning("%s", saved_audio.error().message.c_str());
+  }
 
   const std::string data_dir = (context.web_data_dir / "data").string();
   const std::string cache_dir = (context.web_data_dir / "cache").string();
@@ -163,7 +181,8 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
   webkit_web_context_register_uri_scheme(web_context.get(), std::string(app::bridge_scheme).c_str(),
                                          on_bridge_request, &state, nullptr);
 
-  const GObjectPtr<WebKitUserContentManager> content(new_content_manager(state.key));
+  const GObjectPtr<WebKitUserContentManager> content(
+      new_content_manager(state.key, saved_audio_base));
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, context.window.developer_tools);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(),

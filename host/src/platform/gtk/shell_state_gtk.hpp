@@ -17,6 +17,7 @@ struct ShellState {
   std::string key;
   WebKitWebView* main_view = nullptr;
   std::thread::id ui_thread;
+  std::string content_security_policy;  // the context's, opened to the saved-audio listener
 };
 
 // Serves the embedded front end (the app scheme).
