@@ -50,6 +50,8 @@ export interface ReaderViewProps {
   /** Plays one verse and stops, for the user to recite it. */
   onListenThenReveal?: (verseKey: string) => void;
   onToggleMemorizedAyah?: (verseKey: string) => void;
+  /** The verse heard by "Listen, then reveal" is now shown whole. */
+  onRecited?: (verseKey: string) => void;
   /** The page's store of revealed words unless a test hands in its own. */
   revealStore?: RevealStore;
   /** The page's player, content client and font loader unless a test hands in its own. */
@@ -93,7 +95,11 @@ export function ReaderView(props: ReaderViewProps) {
       toggleBookmark: (verse) => latest.current.onToggleBookmark(verse),
       openTafsir: (verse) => latest.current.onOpenTafsir(verse),
       split: splitTranslationText,
-      revealStep: (verseKey, total, step) => revealStore.step(verseKey, total, step),
+      revealStep: (verseKey, total, step) => {
+        const wasHeard = revealStore.get().listening === verseKey;
+        revealStore.step(verseKey, total, step);
+        if (wasHeard && revealStore.get().listening === null) latest.current.onRecited?.(verseKey);
+      },
       listenThenReveal: (verseKey) => {
         revealStore.listen(verseKey);
         latest.current.onListenThenReveal?.(verseKey);
@@ -217,9 +223,14 @@ export function ReaderView(props: ReaderViewProps) {
         }
       />
       {memorizing && (
-        <p id={keysHintId} class="visually-hidden">
-          {strings.revealKeys}
-        </p>
+        <>
+          <p id={keysHintId} class="visually-hidden">
+            {strings.revealKeys}
+          </p>
+          <p class="visually-hidden" role="status">
+            {reveals.listening && !props.isPlayingCurrentChapter ? `${strings.reciteThenReveal} (${reveals.listening})` : ''}
+          </p>
+        </>
       )}
       {!isMushaf && surah.bismillah_pre && (
         <p class="reader-bismillah" lang="ar" dir="rtl">

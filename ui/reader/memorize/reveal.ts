@@ -34,11 +34,22 @@ export function revealStepForKey(key: string, textIsRtl = true): RevealStep | nu
 }
 
 // Vowel signs, Quranic annotation marks and the tatweel: a hint shows the letter under them.
-const notALetter = /[\u0610-\u061A\u0640\u064B-\u065F\u0670\u06D6-\u06ED\u08D3-\u08FF\s]/u;
+const marks: readonly [number, number][] = [
+  [0x0610, 0x061a],
+  [0x0640, 0x0640],
+  [0x064b, 0x065f],
+  [0x0670, 0x0670],
+  [0x06d6, 0x06ed],
+  [0x08d3, 0x08ff],
+];
+const isMark = (code: number) => marks.some(([from, to]) => code >= from && code <= to);
 
 /** The first letter of a word, without its marks, as a hint for a hidden word. */
 export function firstLetterHint(word: string): string {
-  for (const ch of word) if (!notALetter.test(ch)) return ch;
+  for (const ch of word) {
+    const code = ch.codePointAt(0) ?? 0;
+    if (!isMark(code) && ch.trim() !== '') return ch;
+  }
   return '';
 }
 
