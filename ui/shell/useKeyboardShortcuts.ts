@@ -26,13 +26,15 @@ function isMemorizing(shell: AppShellModel): boolean {
 }
 
 /**
- * The verse the reveal keys act on: the one recited or focused, else the one last revealed in,
- * else the chapter's first verse that still hides a word.
+ * The verse the reveal keys act on: the stage's verse, else the one recited or focused in
+ * Study, else the one last revealed in, else the chapter's first verse that still hides a word.
  */
 function memorizeVerseOf(shell: AppShellModel): VerseRecord | null {
   const verses = shell.chapter.verses;
   const { revealed, current } = revealStore.get();
+  const staged = document.querySelector('.stage-focus')?.getAttribute('data-verse-key');
   return (
+    verses.find((verse) => verse.verse_key === staged) ??
     activeVerseOf(shell) ??
     verses.find((verse) => verse.verse_key === current) ??
     verses.find((verse) => (revealed[verse.verse_key] ?? 0) < wordCount(verse)) ??

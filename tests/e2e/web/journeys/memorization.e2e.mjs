@@ -93,7 +93,7 @@ describe('memorization mode (web page)', { skip }, () => {
   });
 
   it('marks a verse as memorized and counts it in the account view', async () => {
-    await page.getByRole('button', { name: 'Memorized verse 2:2' }).click();
+    await page.getByRole('button', { name: 'Memorized verse 2:2', exact: true }).click();
     await page.waitForFunction(() => {
       const doc = JSON.parse(window.localStorage.getItem('miraq:accounts_v1'));
       return doc.profiles.find((p) => p.id === doc.activeProfileId).memorizedAyahs?.includes('2:2');
@@ -115,7 +115,9 @@ describe('memorization mode (web page)', { skip }, () => {
     await page.locator('body').click({ position: { x: 2, y: 2 } });
     await page.keyboard.press('w');
     assert.equal(await focus.locator('.stage-word .hifz-veil').count(), total - 1);
-    assert.equal(await focus.evaluate((el) => el.getBoundingClientRect().height), height);
+    // The same to a rounding of the engine's layout units.
+    const revealedHeight = await focus.evaluate((el) => el.getBoundingClientRect().height);
+    assert.ok(Math.abs(revealedHeight - height) < 0.1, `${height} → ${revealedHeight}`);
 
     await stage.getByRole('button', { name: 'Listen, then reveal' }).click();
     await stage.getByRole('button', { name: 'Pause', exact: true }).waitFor({ timeout: 30_000 });
