@@ -83,7 +83,7 @@ describe('memorization mode (web page)', { skip }, () => {
     await page.getByRole('button', { name: 'First-letter hints' }).click();
     await line().locator('.hifz-hint').first().waitFor();
     assert.deepEqual(await layout(), hidden);
-    await shot(page, 'memorization-study');
+    await shot(page, 'memorization-study', { readme: 'memorization' });
 
     const doc = await storedAccounts(page);
     assert.deepEqual(
