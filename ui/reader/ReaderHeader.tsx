@@ -80,15 +80,15 @@ export function ReaderHeader(props: ReaderHeaderProps) {
             </button>
           ))}
         </div>
-        {props.onChangeMemorize && mode !== 'mushaf' && (
-          <MemorizeToggles
-            strings={strings}
-            memorize={props.memorize ?? false}
-            hints={props.memorizeHints ?? false}
-            onChange={props.onChangeMemorize}
-          />
-        )}
         <div class="reader-actions">
+          {props.onChangeMemorize && mode !== 'mushaf' && (
+            <MemorizeToggles
+              strings={strings}
+              memorize={props.memorize ?? false}
+              hints={props.memorizeHints ?? false}
+              onChange={props.onChangeMemorize}
+            />
+          )}
           <button type="button" class="btn btn-primary reader-play" onClick={props.onTogglePlaySurah}>
             <Icon name={props.isPlayingCurrentChapter ? 'pause' : 'play'} size={16} />
             <span>{props.isPlayingCurrentChapter ? strings.pause : strings.playSurah}</span>

@@ -15,15 +15,18 @@ export interface MemorizeTogglesProps {
 export function MemorizeToggles({ strings, memorize, hints, onChange }: MemorizeTogglesProps) {
   return (
     <div class="memorize-toggles" role="group" aria-label={strings.memorizeMode}>
+      {/* An icon while off, so the controls beside it keep their places. */}
       <button
         type="button"
-        class="btn memorize-toggle"
+        class={memorize ? 'btn memorize-toggle' : 'icon-btn memorize-toggle'}
         data-toggle="memorize"
         aria-pressed={memorize}
+        aria-label={strings.memorizeMode}
+        title={strings.memorizeMode}
         onClick={() => onChange({ memorize: !memorize })}
       >
         <Icon name="eye" size={16} />
-        <span>{strings.memorizeMode}</span>
+        {memorize && <span>{strings.memorizeMode}</span>}
       </button>
       {memorize && (
         <button
