@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { accessStrings } from '../i18n/accessStrings';
 import { shortcutFor, shortcutRows, type ShortcutContext, type ShortcutKey } from './keyboardShortcuts';
+import { nextVerseGap, steppedSpeed } from './useKeyboardShortcuts';
 
 const press = (key: string, extra: Partial<ShortcutKey> = {}): ShortcutKey => ({
   key,
@@ -100,5 +101,28 @@ describe('keyboard shortcuts', () => {
     }
     expect(Object.keys(accessStrings.ar)).toEqual(Object.keys(accessStrings.en));
     for (const text of Object.values(accessStrings.ar)) expect(text).not.toMatch(/[0-9]/);
+  });
+});
+
+describe('what the listening keys choose', () => {
+  it.each([
+    [1, 1, 1.25],
+    [1, -1, 0.75],
+    [2, 1, 2],
+    [0.5, -1, 0.5],
+    // A stored speed that is not offered plays at 1, so the keys step from 1.
+    [1.1, 1, 1.25],
+  ] as const)('speed %d with %d gives %d', (speed, delta, expected) => {
+    expect(steppedSpeed(speed, delta)).toBe(expected);
+  });
+
+  it.each([
+    [0, 1],
+    [9, 10],
+    [10, -1],
+    [-1, 0],
+    [42, 1],
+  ])('gap %d steps to %d', (gap, expected) => {
+    expect(nextVerseGap(gap)).toBe(expected);
   });
 });

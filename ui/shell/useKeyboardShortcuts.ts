@@ -54,13 +54,13 @@ function reveal(shell: AppShellModel, whole: boolean): void {
 }
 
 /** The next offered speed up or down, staying at the ends. */
-function steppedSpeed(current: number, delta: 1 | -1): number {
+export function steppedSpeed(current: number, delta: 1 | -1): number {
   const i = playbackSpeeds.indexOf(validPlaybackSpeed(current));
   return playbackSpeeds[Math.min(playbackSpeeds.length - 1, Math.max(0, i + delta))];
 }
 
 /** The next gap choice, round from the last to off. */
-function nextVerseGap(current: number): number {
+export function nextVerseGap(current: number): number {
   const i = verseGapChoices.indexOf(validVerseGap(current));
   return verseGapChoices[(i + 1) % verseGapChoices.length];
 }
