@@ -34,6 +34,7 @@ function readerDoc() {
   doc = updateActiveProfile(doc, (p) => ({
     ...applyProgress({ ...p, dailyGoalAyahs: 20, lastRead: { chapterId: 18, verseNumber: 10, pageNumber: 294 } }, { ayahs: 5 }, now),
     memorizedSurahs: [1, 112],
+    memorizedAyahs: ['2:255', '1:1', '1:2'],
   }));
   return doc;
 }
@@ -43,6 +44,8 @@ describe('AccountsView', () => {
     const handlers = setup(readerDoc());
     expect(screen.getByRole('heading', { name: 'Local Accounts' })).toBeTruthy();
     expect(screen.getByText('2 / 114')).toBeTruthy();
+    const verseStat = screen.getByText(en.memorizedAyahs).closest('.accounts-stat');
+    expect(verseStat?.querySelector('.accounts-stat-value')?.textContent).toBe('3');
     expect(screen.getByText('25%')).toBeTruthy();
     expect(document.querySelector('.accounts-goal-line')?.textContent).toBe('Today: 5 / 20 verses');
     const cells = screen.getByRole('img', { name: '14-day reading activity' }).children;

@@ -81,6 +81,7 @@ export function AccountsView(props: AccountsViewProps) {
     [text.ayahsRead, profile.totalAyahsRead],
     [text.minutesListened, profile.totalMinutesListened],
     [text.memorizedSurahs, `${profile.memorizedSurahs.length} / 114`],
+    [text.memorizedAyahs, (profile.memorizedAyahs ?? []).length],
   ];
 
   return (

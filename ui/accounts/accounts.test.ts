@@ -6,7 +6,7 @@ import { activeProfileOf, addProfile, deleteProfile, freshDocument, switchProfil
 import { loadAccounts } from './accountsStore';
 import { backupFileName, backupText, parseBackup } from './backup';
 import { createProfile, profileColors } from './profile';
-import { makeBookmark, toggleBookmark, toggleMemorizedSurah, updateNote, withDailyGoal } from './profileEdits';
+import { makeBookmark, toggleBookmark, toggleMemorizedAyah, toggleMemorizedSurah, updateNote, withDailyGoal } from './profileEdits';
 
 const now = new Date(2026, 11, 20, 10, 30);
 
@@ -94,6 +94,43 @@ describe('profile edits', () => {
     let p = createProfile('a', 0, now);
     for (const id of [36, 1, 67, 1]) p = toggleMemorizedSurah(p, id);
     expect(p.memorizedSurahs).toEqual([36, 67]);
+  });
+
+  it('toggles memorized verses in marking order, beside the surahs', () => {
+    let p = createProfile('a', 0, now);
+    expect(p.memorizedAyahs).toEqual([]);
+    for (const key of ['2:255', '1:1', '2:255', '112:1']) p = toggleMemorizedAyah(p, key);
+    expect(p.memorizedAyahs).toEqual(['1:1', '112:1']);
+    expect(p.memorizedSurahs).toEqual([]);
+  });
+});
+
+describe('memorized verses and memorization settings in stored documents', () => {
+  const stored = (profile: Record<string, unknown>) => JSON.stringify({ activeProfileId: 'p1', profiles: [{ id: 'p1', ...profile }] });
+
+  it('complete a document written before them from the defaults', () => {
+    const doc = parseBackup(stored({ name: 'Old', memorizedSurahs: [1], settings: { uiLanguage: 'ar' } }), now)!;
+    const [old] = doc.profiles;
+    expect(old.memorizedAyahs).toEqual([]);
+    expect(old.memorizedSurahs).toEqual([1]);
+    expect(old.settings).toMatchObject({ memorize: false, memorizeHints: false, uiLanguage: 'ar' });
+  });
+
+  it.each([
+    ['keys kept in order, each once', ['2:255', '1:1', '2:255'], ['2:255', '1:1']],
+    ['keys of no chapter or no verse dropped', ['0:1', '115:1', '2:0', '2:255'], ['2:255']],
+    ['other values dropped', [7, null, '2-255', { k: '1:1' }, '36:1'], ['36:1']],
+    ['a list that is no list', '2:255', []],
+  ])('repair the verse list: %s', (_name, memorizedAyahs, expected) => {
+    expect(parseBackup(stored({ memorizedAyahs }), now)!.profiles[0].memorizedAyahs).toEqual(expected);
+  });
+
+  it('repair memorization flags of the wrong type and keep what a backup carries through a round trip', () => {
+    const doc = parseBackup(stored({ memorizedAyahs: ['1:2'], settings: { memorize: 'yes', memorizeHints: true } }), now)!;
+    expect(doc.profiles[0].settings).toMatchObject({ memorize: false, memorizeHints: true });
+    const again = parseBackup(backupText(doc), now)!;
+    expect(again.profiles[0].memorizedAyahs).toEqual(['1:2']);
+    expect(again.profiles[0].settings.memorizeHints).toBe(true);
   });
 });
 

@@ -46,6 +46,7 @@ export function createProfile(name: string, colorIndex: number, now: Date = new 
     totalMinutesListened: 0,
     totalTasbihCount: 0,
     memorizedSurahs: [],
+    memorizedAyahs: [],
     bookmarks: [],
     notes: {},
     activityLog: { [today]: emptyDay(today) },

@@ -45,7 +45,7 @@ export function withDailyGoal(profile: Profile, entered: number | string): Profi
   return { ...profile, dailyGoalAyahs: Math.max(1, Number.isFinite(n) ? n : 0) };
 }
 
-/** Marks a chapter as memorised, or unmarks it. */
+/** Marks a chapter as memorized, or unmarks it. */
 export function toggleMemorizedSurah(profile: Profile, chapterId: number): Profile {
   const has = profile.memorizedSurahs.includes(chapterId);
   return {
@@ -53,5 +53,14 @@ export function toggleMemorizedSurah(profile: Profile, chapterId: number): Profi
     memorizedSurahs: has
       ? profile.memorizedSurahs.filter((id) => id !== chapterId)
       : [...profile.memorizedSurahs, chapterId],
+  };
+}
+
+/** Marks a verse as memorized, or unmarks it. */
+export function toggleMemorizedAyah(profile: Profile, verseKey: string): Profile {
+  const marked = profile.memorizedAyahs ?? [];
+  return {
+    ...profile,
+    memorizedAyahs: marked.includes(verseKey) ? marked.filter((key) => key !== verseKey) : [...marked, verseKey],
   };
 }

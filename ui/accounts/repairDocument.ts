@@ -103,6 +103,16 @@ function repairActivityLog(v: unknown, fresh: Record<string, DayActivity>): Reco
   return log;
 }
 
+/** Verse keys of real chapters, each once, in their stored order; anything else is dropped. */
+function verseKeyList(v: unknown): string[] {
+  if (!Array.isArray(v)) return [];
+  const keys = v.filter((key): key is string => {
+    const match = typeof key === 'string' ? verseKeyPattern.exec(key) : null;
+    return match !== null && Number(match[1]) >= 1 && Number(match[1]) <= 114 && Number(match[2]) >= 1;
+  });
+  return [...new Set(keys)];
+}
+
 function idList(v: unknown, fallback: number[]): number[] {
   // A single id is the plausible shape of an older build's choice.
   if (isFiniteNumber(v)) return [Math.trunc(v)];
@@ -138,6 +148,8 @@ export function repairSettings(v: unknown): SettingsRecord {
     readerMode: oneOf(v.readerMode, ['study', 'mushaf', 'focus'] as const, d.readerMode),
     ambientSound: oneOf(v.ambientSound, ['none', 'rain', 'wind', 'night'] as const, d.ambientSound),
     ambientVolume: isFiniteNumber(v.ambientVolume) ? Math.min(1, Math.max(0, v.ambientVolume)) : d.ambientVolume,
+    memorize: flag(v.memorize, d.memorize),
+    memorizeHints: flag(v.memorizeHints, d.memorizeHints),
   };
 }
 
@@ -209,6 +221,7 @@ function repairProfile(stored: Loose, index: number, now: Date): Profile {
     totalMinutesListened: integerAtLeast(stored.totalMinutesListened, 0, 0),
     totalTasbihCount: integerAtLeast(stored.totalTasbihCount, 0, 0),
     memorizedSurahs: memorized,
+    memorizedAyahs: verseKeyList(stored.memorizedAyahs),
     bookmarks,
     notes: repairNotes(stored.notes),
     activityLog: repairActivityLog(stored.activityLog, fresh.activityLog),

@@ -58,6 +58,8 @@ export interface Profile {
   totalTasbihCount: number;
   /** Chapter ids in the order they were marked. */
   memorizedSurahs: number[];
+  /** Verse keys marked as memorized, in the order they were marked. */
+  memorizedAyahs: string[];
   /** Newest first. */
   bookmarks: Bookmark[];
   /** By verse key, one note per verse. */

@@ -39,6 +39,10 @@ export interface SettingsRecord {
   ambientSound: AmbientSound;
   /** 0..1 */
   ambientVolume: number;
+  /** Memorization mode: verse text hidden until revealed, in Study and on the stage. */
+  memorize: boolean;
+  /** In memorization mode, hidden words show their first letter. */
+  memorizeHints: boolean;
 }
 
 /** A fresh settings record with the defaults of a new profile. */
@@ -65,6 +69,8 @@ export function defaultSettings(): SettingsRecord {
     readerMode: 'study',
     ambientSound: 'none',
     ambientVolume: 0.45,
+    memorize: false,
+    memorizeHints: false,
   };
 }
 

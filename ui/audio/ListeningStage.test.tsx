@@ -3,6 +3,9 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { defaultSettings } from '../appearance/settings';
 import type { VerseRecord } from '../content/types';
 import { fixtureChapter, fixtureVerses } from '../search/chapterFixture.testutil';
+import { en } from '../i18n/strings';
+import { firstLetterHint } from '../reader/memorize/reveal';
+import { createRevealStore } from '../reader/memorize/revealStore';
 import { ListeningStage, type ListeningStageProps } from './ListeningStage';
 import { initialPlaybackState, type PlaybackState } from './types';
 
@@ -223,5 +226,75 @@ describe('ListeningStage range from a verse', () => {
     expect(screen.getByRole('combobox', { name: 'To' }).textContent).toBe('2:42');
     stage.update({ rangeDraft: { verseKey: '3:5' } });
     expect(screen.getByRole('combobox', { name: 'From' }).textContent).toBe('2:1');
+  });
+});
+
+describe('ListeningStage memorization mode', () => {
+  const memorizing = (overrides: Partial<ListeningStageProps> = {}, hints = false) =>
+    renderStage({
+      settings: { ...defaultSettings(), memorize: true, memorizeHints: hints },
+      revealStore: createRevealStore(),
+      memorizedAyahs: ['2:1'],
+      onChangeMemorize: vi.fn(),
+      onListenThenReveal: vi.fn(),
+      onRecited: vi.fn(),
+      onToggleMemorizedAyah: vi.fn(),
+      ...overrides,
+    });
+  const stageWords = (container: Element) => [...container.querySelectorAll<HTMLElement>('.stage-word')];
+  const hidden = (container: Element) => stageWords(container).filter((w) => w.querySelector('.hifz-veil')).length;
+
+  it('is offered but off by default, and then shows the verse as before', () => {
+    const plain = renderStage();
+    const before = plain.focus()?.innerHTML;
+    cleanup();
+    const offered = renderStage({ onChangeMemorize: vi.fn(), revealStore: createRevealStore() });
+    expect(offered.focus()?.innerHTML).toBe(before);
+    fireEvent.click(offered.container.querySelector('[data-toggle="memorize"]')!);
+    expect(offered.props.onChangeMemorize).toHaveBeenCalledWith({ memorize: true });
+  });
+
+  it('hides the verse and the next verse, and reveals word by word with the buttons and both arrows', () => {
+    const stage = memorizing({ playback: { ...initialPlaybackState, chapterId: 2, activeVerseKey: '2:2' } });
+    const { container } = stage;
+    const total = stageWords(container).length;
+    expect(total).toBeGreaterThan(3);
+    expect(hidden(container)).toBe(total);
+    expect(stage.hint()?.querySelector('.stage-next-text [aria-hidden="true"] .hifz-ink')).not.toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: en.revealWord }));
+    expect(stageWords(container)[0].querySelector('.hifz-veil')).toBeNull();
+    const line = container.querySelector<HTMLElement>('.stage-arabic')!;
+    fireEvent.keyDown(line, { key: 'ArrowLeft' });
+    expect(hidden(container)).toBe(total - 2);
+    fireEvent.keyDown(line, { key: 'ArrowRight' });
+    expect(hidden(container)).toBe(total - 1);
+    // A click on a hidden word plays nothing: it shows the next word.
+    fireEvent.click(stageWords(container)[total - 1]);
+    expect(stage.player.playWordClip).not.toHaveBeenCalled();
+    expect(hidden(container)).toBe(total - 2);
+    fireEvent.click(screen.getByRole('button', { name: en.revealVerse }));
+    expect(hidden(container)).toBe(0);
+  });
+
+  it('listens, asks for the recitation once playback has stopped, and reports the verse recited', () => {
+    const stage = memorizing();
+    fireEvent.click(screen.getByRole('button', { name: en.listenThenReveal }));
+    expect(stage.props.onListenThenReveal).toHaveBeenCalledWith('2:1');
+    expect(screen.getByRole('status').textContent).toBe(en.reciteThenReveal);
+    stage.playing({ isPlaying: true, activeVerseKey: '2:1' });
+    expect(screen.getByRole('status').textContent).toBe('');
+    stage.playing({ isPlaying: false });
+    fireEvent.click(screen.getByRole('button', { name: en.revealVerse }));
+    expect(stage.props.onRecited).toHaveBeenCalledWith('2:1');
+  });
+
+  it('marks the verse as memorized and gives first-letter hints when asked', () => {
+    const stage = memorizing({}, true);
+    const mark = screen.getByRole('button', { name: en.markMemorized });
+    expect(mark.getAttribute('aria-pressed')).toBe('true');
+    fireEvent.click(mark);
+    expect(stage.props.onToggleMemorizedAyah).toHaveBeenCalledWith('2:1');
+    const firstWord = verse('2:1').words[0].text_uthmani ?? '';
+    expect(stageWords(stage.container)[0].querySelector('.hifz-hint')?.textContent).toBe(firstLetterHint(firstWord));
   });
 });

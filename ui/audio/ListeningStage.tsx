@@ -8,13 +8,17 @@ import type { UiLanguage } from '../i18n/strings';
 import { tableFor } from '../i18n/t';
 import type { AmbientPreset } from './AmbientSoundscape';
 import { wordTextForScript } from '../reader/readerText';
-import { ShapedLine, ShapedWord } from '../reader/shaping/ShapedText';
+import { ShapedLine } from '../reader/shaping/ShapedText';
 import { useShapedRuns } from '../reader/shaping/useShapedRuns';
 import { ambientChoices, rememberedVerseKey, shownVerse, translationLine } from './listeningStageModel';
 import { reciterOptions, type ReciterChoice } from './playerBarModel';
 import { StageListeningControls } from './StageListeningControls';
 import type { PlaybackState } from './types';
 import { fixedEnglish } from '../i18n/fixedEnglish';
+import { MemorizeToggles, type MemorizePatch } from '../reader/memorize/MemorizeToggles';
+import { firstLetterHint, revealStepForKey } from '../reader/memorize/reveal';
+import { revealStore as pageRevealStore, useRevealSnapshot, type RevealStore } from '../reader/memorize/revealStore';
+import { VeiledWord } from '../reader/memorize/VeiledWord';
 import './ListeningStage.css';
 
 /** The player operations the stage calls directly; the shell passes the one player. */
@@ -36,7 +40,8 @@ export interface ListeningStageProps {
   surah: ChapterRecord | null | undefined;
   verses: readonly VerseRecord[];
   reciters: readonly ReciterChoice[];
-  settings: Pick<SettingsRecord, 'selectedReciterId' | 'arabicScript' | 'ambientSound' | 'ambientVolume' | 'playbackSpeed' | 'pauseBetweenVerses'>;
+  settings: Pick<SettingsRecord, 'selectedReciterId' | 'arabicScript' | 'ambientSound' | 'ambientVolume' | 'playbackSpeed' | 'pauseBetweenVerses'> &
+    Partial<Pick<SettingsRecord, 'memorize' | 'memorizeHints'>>;
   playback: PlaybackState;
   isOnline: boolean;
   downloadedReciterIds: ReadonlySet<number>;
@@ -54,6 +59,14 @@ export interface ListeningStageProps {
   onPlayFromVerse(verseKey: string): void;
   onRepeatRange(from: number, to: number, rounds: number): void;
   onClearRange(): void;
+  /** Verse keys the profile marked as memorized. */
+  memorizedAyahs?: readonly string[];
+  /** Without it the stage offers no memorization mode. */
+  onChangeMemorize?(patch: MemorizePatch): void;
+  onListenThenReveal?(verseKey: string): void;
+  onRecited?(verseKey: string): void;
+  onToggleMemorizedAyah?(verseKey: string): void;
+  revealStore?: RevealStore;
 }
 
 /** The draft's verse number when it belongs to this chapter. */
@@ -82,6 +95,19 @@ export function ListeningStage(props: ListeningStageProps) {
   const stageTexts = stageWords.map((word) => wordTextForScript(word, settings.arabicScript));
   const arabicRef = useRef<HTMLParagraphElement>(null);
   const runs = useShapedRuns(stageTexts, arabicRef);
+
+  const revealStore = props.revealStore ?? pageRevealStore;
+  const reveals = useRevealSnapshot(revealStore);
+  const memorizing = Boolean(settings.memorize && props.onChangeMemorize);
+  const shownWords = verse ? (reveals.revealed[verse.verse_key] ?? 0) : 0;
+  const revealStep = (step: 'next' | 'back' | 'all' | 'none') => {
+    if (!verse) return;
+    const key = verse.verse_key;
+    const wasHeard = revealStore.get().listening === key;
+    revealStore.step(key, stageWords.length, step);
+    if (wasHeard && revealStore.get().listening === null) props.onRecited?.(key);
+  };
+  const isHidden = (i: number) => memorizing && i >= shownWords;
 
   return (
     <section class="listening-stage" aria-label={table.navListen}>
@@ -117,11 +143,44 @@ export function ListeningStage(props: ListeningStageProps) {
           <button type="button" class="icon-btn stage-step" aria-label={fixedEnglish.nextVerse} title={fixedEnglish.nextVerse} onClick={() => player.stepVerse(1)}>
             <Icon name="skipForward" />
           </button>
+          {props.onChangeMemorize && (
+            <MemorizeToggles
+              strings={table}
+              memorize={memorizing}
+              hints={settings.memorizeHints ?? false}
+              onChange={(patch) => {
+                if (patch.memorize) revealStore.reset();
+                props.onChangeMemorize?.(patch);
+              }}
+            />
+          )}
         </div>
 
         {verse ? (
           <div class="stage-focus" key={verse.verse_key} data-verse-key={verse.verse_key}>
-            <p ref={arabicRef} class="stage-arabic" dir="rtl" lang="ar" data-shaped={runs ? 'true' : undefined}>
+            <p
+              ref={arabicRef}
+              class="stage-arabic"
+              dir="rtl"
+              lang="ar"
+              data-shaped={runs ? 'true' : undefined}
+              data-recite={memorizing && reveals.listening === verse.verse_key ? 'true' : undefined}
+              {...(memorizing && {
+                tabIndex: 0,
+                role: 'group',
+                'aria-label': `${table.memorizeMode} ${verse.verse_key}`,
+                'aria-description': table.revealKeys,
+                'data-own-arrows': '',
+                'data-revealed': String(shownWords),
+                onKeyDown: (event: KeyboardEvent) => {
+                  if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+                  const step = revealStepForKey(event.key);
+                  if (!step) return;
+                  event.preventDefault();
+                  revealStep(step);
+                },
+              })}
+            >
               {stageWords.map((word, i) => {
                   const wordKey = `${verse.verse_key}:${word.position}`;
                   const isActive = wordKey === playback.activeWordKey;
@@ -131,13 +190,51 @@ export function ListeningStage(props: ListeningStageProps) {
                       class="stage-word"
                       data-word-key={wordKey}
                       data-active-word={isActive ? 'true' : undefined}
-                      onClick={() => player.playWordClip(word.audio_url)}
+                      onClick={() => (isHidden(i) ? revealStep('next') : player.playWordClip(word.audio_url))}
                     >
-                      <ShapedWord text={stageTexts[i]} run={runs?.[i]} />{' '}
+                      <VeiledWord
+                        text={stageTexts[i]}
+                        run={runs?.[i]}
+                        hidden={isHidden(i)}
+                        hint={settings.memorizeHints ? firstLetterHint(stageTexts[i]) : ''}
+                      />{' '}
                     </span>
                   );
                 })}
             </p>
+            {memorizing && (
+              <div class="stage-memorize-actions" role="group" aria-label={table.memorizeMode}>
+                <button type="button" class="btn" data-action="reveal-word" onClick={() => revealStep('next')}>
+                  {table.revealWord}
+                </button>
+                <button type="button" class="btn" data-action="reveal-verse" onClick={() => revealStep('all')}>
+                  {table.revealVerse}
+                </button>
+                <button
+                  type="button"
+                  class="btn"
+                  data-action="listen-reveal"
+                  onClick={() => {
+                    revealStore.listen(verse.verse_key);
+                    props.onListenThenReveal?.(verse.verse_key);
+                  }}
+                >
+                  {table.listenThenReveal}
+                </button>
+                <button
+                  type="button"
+                  class="btn"
+                  data-action="memorized"
+                  aria-pressed={props.memorizedAyahs?.includes(verse.verse_key) ?? false}
+                  onClick={() => props.onToggleMemorizedAyah?.(verse.verse_key)}
+                >
+                  {table.markMemorized}
+                </button>
+                <p class="visually-hidden" role="status">
+                  {reveals.listening === verse.verse_key && !playback.isPlaying ? table.reciteThenReveal : ''}
+                </p>
+              </div>
+            )}
             {translation && (
               <p class="stage-translation" dir="auto">
                 {translation}
@@ -147,7 +244,16 @@ export function ListeningStage(props: ListeningStageProps) {
               <p class="stage-next" data-testid="next-verse">
                 <span class="stage-next-key">{next.verse_key}</span>
                 <span class="stage-next-text" dir="rtl" lang="ar">
-                  <ShapedLine text={next.text_uthmani} />
+                  {memorizing ? (
+                    // The next verse is for reciting too: its hint line is veiled with it.
+                    <span class="hifz-veil" aria-hidden="true">
+                      <span class="hifz-ink">
+                        <ShapedLine text={next.text_uthmani} />
+                      </span>
+                    </span>
+                  ) : (
+                    <ShapedLine text={next.text_uthmani} />
+                  )}
                 </span>
               </p>
             )}

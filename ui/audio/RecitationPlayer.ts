@@ -1,7 +1,7 @@
 import { ActiveMarks } from './activeMarks';
 import { writePlaybackSession } from './playbackSession';
 import { activeWordAt, findTimestampAt, verseNumberOf } from './timing';
-import { gapLengthMs, validVerseGap } from './verseGap';
+import { VerseGapTimers } from './verseGapTimers';
 import {
   initialPlaybackState,
   type ChapterAudio,
@@ -83,14 +83,23 @@ export class RecitationPlayer {
   private followWords = false;
   /** Rounds of the range heard since it was set or last finished. */
   private rangeRoundsDone = 0;
-  /** Pause after each verse: 0 off, seconds, or as long as the verse. */
-  private verseGap = 0;
-  /** Fires at the coming verse boundary to begin the pause there, not a tick later. */
-  private boundaryTimerId: ReturnType<typeof setTimeout> | null = null;
-  /** Runs while the player waits between verses; playback counts as going on meanwhile. */
-  private gapTimerId: ReturnType<typeof setTimeout> | null = null;
-  /** The boundary the last pause was kept at, so resuming just before it does not pause again. */
-  private lastGapBoundaryMs: number | null = null;
+  /** The pause after each verse; playback counts as going on while it runs. */
+  private readonly gaps = new VerseGapTimers(
+    {
+      mediaMs: () => this.audio.currentTime * 1000,
+      isPaused: () => this.audio.paused,
+      rate: () => this.state.playbackRate,
+      holdAt: (ms) => {
+        this.audio.pause();
+        this.audio.currentTime = ms / 1000;
+        this.state.currentTimeMs = ms;
+        this.publish();
+      },
+      resume: () => this.startQuietly(this.audio.play()),
+    },
+    SYNC_PERIOD_MS * 2,
+    SYNC_PERIOD_MS * 2,
+  );
   private onMinuteListened: () => void = noop;
   private onAutoScroll: (element: Element) => void = noop;
   private onError: (message: string) => void = noop;
@@ -178,7 +187,7 @@ export class RecitationPlayer {
   ): Promise<void> {
     const token = ++this.loadToken;
     const s = this.state;
-    if (this.cancelGap()) s.isPlaying = false;
+    if (this.gaps.cancel()) s.isPlaying = false;
     this.fallbackAudioUrl = audioData?.audio_url || null;
     s.isLoading = true;
     // A range names verses of the chapter it was set for.
@@ -349,7 +358,7 @@ export class RecitationPlayer {
   }
 
   private handlePlay(): void {
-    this.cancelGap();
+    this.gaps.cancel();
     this.state.isPlaying = true;
     this.state.isLoading = false;
     this.syncIntervalId ??= setInterval(() => this.syncTick(), SYNC_PERIOD_MS);
@@ -367,16 +376,16 @@ export class RecitationPlayer {
   }
 
   private handlePause(): void {
-    this.clearBoundaryTimer();
+    this.gaps.clearBoundary();
     // The pause between verses is part of playing: the controls still offer to pause.
-    this.state.isPlaying = this.gapTimerId !== null;
+    this.state.isPlaying = this.gaps.isWaiting;
     this.stopTimers();
     this.persistSession(true);
     this.publish();
   }
 
   private handleEnded(): void {
-    this.clearBoundaryTimer();
+    this.gaps.clearBoundary();
     this.state.isPlaying = false;
     this.stopTimers();
     const start = this.state.rangeStartVerse;
@@ -433,14 +442,14 @@ export class RecitationPlayer {
 
   async togglePlay(): Promise<void> {
     if (!this.hasSource) return;
-    if (this.gapTimerId !== null) this.pause();
+    if (this.gaps.isWaiting) this.pause();
     else if (this.audio.paused) await this.audio.play();
     else this.audio.pause();
   }
 
   /** Pauses playback, also while it waits between verses. */
   pause(): void {
-    if (this.cancelGap()) {
+    if (this.gaps.cancel()) {
       this.state.isPlaying = false;
       this.persistSession(true);
       this.publish();
@@ -452,8 +461,8 @@ export class RecitationPlayer {
   seekMs(positionMs: number): void {
     if (!Number.isFinite(positionMs)) return;
     // A seek during the pause between verses plays on from the new place at once.
-    if (this.cancelGap()) this.startQuietly(this.audio.play());
-    this.clearBoundaryTimer();
+    if (this.gaps.cancel()) this.startQuietly(this.audio.play());
+    this.gaps.clearBoundary();
     this.pendingSeekMs = 0;
     // The user chose the place: a verse held for repetition must not pull the position back.
     this.forgetRepeatVerse();
@@ -468,8 +477,8 @@ export class RecitationPlayer {
     const index = this.verseIndex.get(verseKey);
     if (index === undefined) return Promise.resolve();
     const entry = this.timestamps[index];
-    const wasWaiting = this.cancelGap();
-    this.clearBoundaryTimer();
+    const wasWaiting = this.gaps.cancel();
+    this.gaps.clearBoundary();
     this.repeatCompleted = 0;
     this.lastRepeatVerseKey = verseKey;
     this.pendingSeekMs = 0;
@@ -556,56 +565,14 @@ export class RecitationPlayer {
 
   /** Sets the pause after each verse and each repetition: 0 off, 1–10 s, or −1 as long as the verse. */
   setVerseGap(setting: number): void {
-    this.verseGap = validVerseGap(setting);
-    if (this.verseGap === 0) this.clearBoundaryTimer();
+    this.gaps.set(setting);
   }
 
   /** While playing near the end of a verse, sets a timer to begin the pause right at its end. */
   private scheduleGap(entry: VerseTiming, t: number): void {
-    if (this.verseGap === 0 || this.boundaryTimerId !== null || this.gapTimerId !== null) return;
     const index = this.verseIndex.get(entry.verse_key);
     const next = index === undefined ? undefined : this.timestamps[index + 1];
-    if (!next) return;
-    const boundary = next.timestamp_from;
-    if (this.lastGapBoundaryMs === boundary && t >= boundary - 2) return;
-    const rate = this.state.playbackRate;
-    const waitMs = (boundary - t) / rate;
-    if (waitMs > SYNC_PERIOD_MS * 2) return;
-    this.boundaryTimerId = setTimeout(() => {
-      this.boundaryTimerId = null;
-      this.beginGap(entry, boundary);
-    }, Math.max(0, waitMs));
-  }
-
-  private beginGap(entry: VerseTiming, boundary: number): void {
-    const rate = this.state.playbackRate;
-    const at = this.audio.currentTime * 1000;
-    // Only where the timer was meant for: a jump meanwhile (a repetition) leaves it behind.
-    if (this.audio.paused || Math.abs(at - boundary) > SYNC_PERIOD_MS * 2 * rate) return;
-    this.lastGapBoundaryMs = boundary;
-    // Held just inside the finished verse, so it stays marked and resuming enters the next one.
-    const hold = Math.max(entry.timestamp_from, boundary - 1);
-    this.gapTimerId = setTimeout(() => {
-      this.gapTimerId = null;
-      this.startQuietly(this.audio.play());
-    }, gapLengthMs(this.verseGap, boundary - entry.timestamp_from, rate));
-    this.audio.pause();
-    this.audio.currentTime = hold / 1000;
-    this.state.currentTimeMs = hold;
-    this.publish();
-  }
-
-  /** Ends a pause between verses without resuming; answers whether one was running. */
-  private cancelGap(): boolean {
-    if (this.gapTimerId === null) return false;
-    clearTimeout(this.gapTimerId);
-    this.gapTimerId = null;
-    return true;
-  }
-
-  private clearBoundaryTimer(): void {
-    if (this.boundaryTimerId !== null) clearTimeout(this.boundaryTimerId);
-    this.boundaryTimerId = null;
+    this.gaps.schedule(entry.timestamp_from, next?.timestamp_from, t);
   }
 
   /** Sets the recitation speed; a speed outside 0.5–2 plays at the reciter's own pace. */
@@ -737,7 +704,7 @@ export class RecitationPlayer {
     if (!session) return;
     const actions: [MediaAction, () => void][] = [
       ['play', () => {
-        this.cancelGap();
+        this.gaps.cancel();
         this.startQuietly(this.audio.play());
       }],
       ['pause', () => this.pause()],

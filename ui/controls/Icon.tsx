@@ -70,6 +70,12 @@ const paths = {
     </>
   ),
   chevronDown: <path d="m6 9 6 6 6-6" />,
+  eye: (
+    <>
+      <path d="M2.5 12S6 5.5 12 5.5 21.5 12 21.5 12 18 18.5 12 18.5 2.5 12 2.5 12Z" />
+      <circle cx="12" cy="12" r="2.8" />
+    </>
+  ),
   spinner: <path d="M20.5 12A8.5 8.5 0 1 1 12 3.5" />,
 } satisfies Record<string, JSX.Element>;
 

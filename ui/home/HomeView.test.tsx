@@ -27,6 +27,7 @@ function makeProfile(overrides: Partial<Profile> = {}): Profile {
     totalMinutesListened: 42,
     totalTasbihCount: 0,
     memorizedSurahs: [],
+    memorizedAyahs: [],
     bookmarks: [],
     notes: {},
     activityLog: {},

@@ -145,6 +145,16 @@ export const en = {
   pauseBetweenVerses: 'Gap after verse',
   pauseAsLongAsVerse: 'as long as the verse',
   listeningControls: 'Listening controls',
+  // Memorization mode.
+  memorizeMode: 'Memorization mode',
+  memorizeHints: 'First-letter hints',
+  revealWord: 'Reveal next word',
+  revealVerse: 'Reveal verse',
+  listenThenReveal: 'Listen, then reveal',
+  reciteThenReveal: 'Recite the verse, then reveal it',
+  markMemorized: 'Memorized verse',
+  memorizedAyahs: 'Memorized verses',
+  revealKeys: 'Enter or ← shows the next word, → hides it again, End shows the verse',
 } as const;
 
 export type StringKey = keyof typeof en;
@@ -293,6 +303,15 @@ export const ar: StringTable = {
   pauseBetweenVerses: 'مهلة بعد الآية',
   pauseAsLongAsVerse: 'بطول الآية',
   listeningControls: 'أدوات الاستماع',
+  memorizeMode: 'وضع الحفظ',
+  memorizeHints: 'تلميح بالحرف الأول',
+  revealWord: 'أظهر الكلمة التالية',
+  revealVerse: 'أظهر الآية',
+  listenThenReveal: 'استمع ثم أظهر',
+  reciteThenReveal: 'اقرأ الآية من حفظك ثم أظهرها',
+  markMemorized: 'آية محفوظة',
+  memorizedAyahs: 'الآيات التي أحفظها',
+  revealKeys: 'يُظهر Enter أو ← الكلمة التالية، ويخفيها → من جديد، ويُظهر End الآية كلها',
 };
 
 /** Both tables by language code. */

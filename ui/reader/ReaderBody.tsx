@@ -27,10 +27,20 @@ export interface VerseStreamProps {
   footnote: OpenFootnote | null;
   nodes: PlayerNodes;
   actions: VerseRowActions;
+  /** Memorization mode's state, or null while it is off. */
+  memorize?: StreamMemorize | null;
+}
+
+export interface StreamMemorize {
+  hints: boolean;
+  revealed: Readonly<Record<string, number>>;
+  memorized: ReadonlySet<string>;
+  listening: string | null;
+  keysHintId: string;
 }
 
 export const VerseStream = memo(function VerseStream(props: VerseStreamProps) {
-  const { settings, verses } = props;
+  const { settings, verses, memorize } = props;
   const indexOf = useCallback((key: string) => verses.findIndex((v) => v.verse_key === key), [verses]);
   // Another chapter starts over; the same chapter's verses anew (say, other translations) keep
   // the rows drawn so far, so the page does not shrink under the reader.
@@ -55,6 +65,13 @@ export const VerseStream = memo(function VerseStream(props: VerseStreamProps) {
           isDeferred={index >= DEFERRED_ROW_FROM}
           nodes={props.nodes}
           actions={props.actions}
+          {...(memorize && {
+            revealed: memorize.revealed[verse.verse_key] ?? 0,
+            hints: memorize.hints,
+            isMemorized: memorize.memorized.has(verse.verse_key),
+            isReciting: memorize.listening === verse.verse_key,
+            keysHintId: memorize.keysHintId,
+          })}
         />
       ))}
     </div>

@@ -3,6 +3,7 @@ import type { ChapterRecord } from '../content/types';
 import { Icon } from '../controls/Icon';
 import type { StringTable, UiLanguage } from '../i18n/strings';
 import { fixedEnglish } from '../i18n/fixedEnglish';
+import { MemorizeToggles, type MemorizePatch } from './memorize/MemorizeToggles';
 
 export interface ReaderHeaderProps {
   uiLanguage: UiLanguage;
@@ -17,6 +18,10 @@ export interface ReaderHeaderProps {
   onTogglePlaySurah: () => void;
   onDownloadOffline: () => void;
   onNavigateSurah: (chapterId: number) => void;
+  memorize?: boolean;
+  memorizeHints?: boolean;
+  /** Without it the reader offers no memorization mode. */
+  onChangeMemorize?: (patch: MemorizePatch) => void;
 }
 
 const modes: { mode: ReaderMode; key: 'modeStudy' | 'modeMushaf' | 'modeFocus' }[] = [
@@ -76,6 +81,14 @@ export function ReaderHeader(props: ReaderHeaderProps) {
           ))}
         </div>
         <div class="reader-actions">
+          {props.onChangeMemorize && mode !== 'mushaf' && (
+            <MemorizeToggles
+              strings={strings}
+              memorize={props.memorize ?? false}
+              hints={props.memorizeHints ?? false}
+              onChange={props.onChangeMemorize}
+            />
+          )}
           <button type="button" class="btn btn-primary reader-play" onClick={props.onTogglePlaySurah}>
             <Icon name={props.isPlayingCurrentChapter ? 'pause' : 'play'} size={16} />
             <span>{props.isPlayingCurrentChapter ? strings.pause : strings.playSurah}</span>

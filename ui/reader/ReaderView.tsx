@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useId, useMemo, useRef, useState } from 'preact/hooks';
 import type { Bookmark, Note } from '../accounts/types';
 import type { ReaderMode, SettingsRecord } from '../appearance/settings';
 import { recitationPlayer } from '../audio/player';
@@ -17,6 +17,7 @@ import { ShapedLine } from './shaping/ShapedText';
 import { usePageFonts, type PageFontSource } from './usePageFonts';
 import type { OpenFootnote, VerseRowActions } from './VerseRow';
 import { fixedEnglish } from '../i18n/fixedEnglish';
+import { revealStore as pageRevealStore, useRevealSnapshot, type RevealStore } from './memorize/revealStore';
 import './ReaderView.css';
 
 export interface ReaderViewProps {
@@ -43,6 +44,16 @@ export interface ReaderViewProps {
   onOpenTafsir: (verse: VerseRecord) => void;
   onNavigateSurah: (chapterId: number) => void;
   onToast: (text: string) => void;
+  /** Verse keys the profile marked as memorized. */
+  memorizedAyahs?: readonly string[];
+  onChangeMemorize?: (patch: Partial<Pick<SettingsRecord, 'memorize' | 'memorizeHints'>>) => void;
+  /** Plays one verse and stops, for the user to recite it. */
+  onListenThenReveal?: (verseKey: string) => void;
+  onToggleMemorizedAyah?: (verseKey: string) => void;
+  /** The verse heard by "Listen, then reveal" is now shown whole. */
+  onRecited?: (verseKey: string) => void;
+  /** The page's store of revealed words unless a test hands in its own. */
+  revealStore?: RevealStore;
   /** The page's player, content client and font loader unless a test hands in its own. */
   player?: ReaderPlayer;
   loadFootnote?: (footnoteId: string) => Promise<string>;
@@ -70,6 +81,10 @@ export function ReaderView(props: ReaderViewProps) {
   footnoteRef.current = footnote;
   const copyTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
+  const revealStore = props.revealStore ?? pageRevealStore;
+  const reveals = useRevealSnapshot(revealStore);
+  const keysHintId = useId();
+
   const player = props.player ?? recitationPlayer;
   const nodes = useMemo(() => createPlayerNodes(player), [player]);
 
@@ -80,6 +95,16 @@ export function ReaderView(props: ReaderViewProps) {
       toggleBookmark: (verse) => latest.current.onToggleBookmark(verse),
       openTafsir: (verse) => latest.current.onOpenTafsir(verse),
       split: splitTranslationText,
+      revealStep: (verseKey, total, step) => {
+        const wasHeard = revealStore.get().listening === verseKey;
+        revealStore.step(verseKey, total, step);
+        if (wasHeard && revealStore.get().listening === null) latest.current.onRecited?.(verseKey);
+      },
+      listenThenReveal: (verseKey) => {
+        revealStore.listen(verseKey);
+        latest.current.onListenThenReveal?.(verseKey);
+      },
+      toggleMemorized: (verseKey) => latest.current.onToggleMemorizedAyah?.(verseKey),
       closeFootnote: () => setFootnote(null),
       toggleFootnote: (verseKey, footnoteId, label) => {
         const open = footnoteRef.current;
@@ -115,9 +140,25 @@ export function ReaderView(props: ReaderViewProps) {
         }, refused);
       },
     }),
-    [],
+    [revealStore],
   );
   useEffect(() => () => clearTimeout(copyTimer.current), []);
+
+  const memorizing = settings.memorize && !isMushaf;
+  const memorizedKeys = useMemo(() => new Set(props.memorizedAyahs ?? []), [props.memorizedAyahs]);
+  const streamMemorize = useMemo(
+    () =>
+      memorizing
+        ? {
+            hints: settings.memorizeHints,
+            revealed: reveals.revealed,
+            memorized: memorizedKeys,
+            listening: reveals.listening,
+            keysHintId,
+          }
+        : null,
+    [memorizing, settings.memorizeHints, reveals, memorizedKeys, keysHintId],
+  );
 
   // A footnote belongs to its chapter.
   const chapterId = surah?.id;
@@ -170,7 +211,27 @@ export function ReaderView(props: ReaderViewProps) {
         onTogglePlaySurah={props.onTogglePlaySurah}
         onDownloadOffline={props.onDownloadOffline}
         onNavigateSurah={props.onNavigateSurah}
+        memorize={settings.memorize}
+        memorizeHints={settings.memorizeHints}
+        onChangeMemorize={
+          props.onChangeMemorize &&
+          ((patch) => {
+            // Switched on, every verse starts hidden again.
+            if (patch.memorize) revealStore.reset();
+            props.onChangeMemorize?.(patch);
+          })
+        }
       />
+      {memorizing && (
+        <>
+          <p id={keysHintId} class="visually-hidden">
+            {strings.revealKeys}
+          </p>
+          <p class="visually-hidden" role="status">
+            {reveals.listening && !props.isPlayingCurrentChapter ? `${strings.reciteThenReveal} (${reveals.listening})` : ''}
+          </p>
+        </>
+      )}
       {!isMushaf && surah.bismillah_pre && (
         <p class="reader-bismillah" lang="ar" dir="rtl">
           <ShapedLine text={bismillahText} />
@@ -207,6 +268,7 @@ export function ReaderView(props: ReaderViewProps) {
             footnote={footnote}
             nodes={nodes}
             actions={actions}
+            memorize={streamMemorize}
           />
         ))}
     </section>

@@ -8,6 +8,8 @@ import { isEndMarker, verseNumberOrnament, wordTextForScript, wordTooltip } from
 import { handleWordKeys } from './wordKeys';
 import { ShapedWord } from './shaping/ShapedText';
 import { useShapedRuns } from './shaping/useShapedRuns';
+import { firstLetterHint, isWordHidden, revealStepForKey, type RevealStep } from './memorize/reveal';
+import { VeiledWord } from './memorize/VeiledWord';
 
 export interface OpenFootnote {
   verseKey: string;
@@ -25,9 +27,24 @@ export interface VerseRowActions {
   toggleFootnote: (verseKey: string, footnoteId: string, label: string) => void;
   closeFootnote: () => void;
   split: (html: string) => TranslationSegment[];
+  revealStep: (verseKey: string, total: number, step: RevealStep) => void;
+  listenThenReveal: (verseKey: string) => void;
+  toggleMemorized: (verseKey: string) => void;
 }
 
-export interface VerseRowProps {
+/** A row's part in memorization mode, flat so that the rows' memo compares it cheaply. */
+export interface RowMemorizeProps {
+  /** Words shown from the verse's start, or null (the default) when the mode is off. */
+  revealed?: number | null;
+  hints?: boolean;
+  isMemorized?: boolean;
+  /** The verse was just heard and waits for the user's recitation. */
+  isReciting?: boolean;
+  /** Id of the text that tells the reveal keys. */
+  keysHintId?: string;
+}
+
+export interface VerseRowProps extends RowMemorizeProps {
   verse: VerseRecord;
   strings: StringTable;
   /** Name of a verse's line of words, before its key. */
@@ -83,10 +100,22 @@ function verseAction(p: VerseActionProps) {
   );
 }
 
+/** Index of each word among the verse's words without its end marker; -1 for the marker. */
+function wordIndexes(words: readonly WordRecord[]): number[] {
+  let n = 0;
+  return words.map((word) => (isEndMarker(word) ? -1 : n++));
+}
+
 export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
   const { verse, strings, script, nodes, actions } = props;
   const key = verse.verse_key;
   const words = verse.words ?? [];
+  const revealed = props.revealed ?? null;
+  const memorizing = revealed !== null;
+  const indexes = wordIndexes(words);
+  const total = indexes.filter((i) => i >= 0).length;
+  const hidden = (i: number) => memorizing && indexes[i] >= 0 && isWordHidden(indexes[i], revealed);
+  const hintOf = (text: string) => (props.hints ? firstLetterHint(text) : '');
   const translations = props.showTranslations ? (verse.translations ?? []) : [];
   const texts = words.map((word) =>
     isEndMarker(word) ? verseNumberOrnament(verse.verse_number) : wordTextForScript(word, script),
@@ -142,6 +171,32 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
             icon: props.isCopied ? 'check' : 'copy',
             onClick: () => actions.copyVerse(verse),
           })}
+          {memorizing && (
+            <>
+              {verseAction({
+                action: 'reveal-verse',
+                label: `${strings.revealVerse} ${key}`,
+                title: strings.revealVerse,
+                icon: 'eye',
+                onClick: () => actions.revealStep(key, total, 'all'),
+              })}
+              {verseAction({
+                action: 'listen-reveal',
+                label: `${strings.listenThenReveal} ${key}`,
+                title: strings.listenThenReveal,
+                icon: 'headphones',
+                onClick: () => actions.listenThenReveal(key),
+              })}
+              {verseAction({
+                action: 'memorized',
+                pressed: props.isMemorized ?? false,
+                label: `${strings.markMemorized} ${key}`,
+                title: strings.markMemorized,
+                icon: 'check',
+                onClick: () => actions.toggleMemorized(key),
+              })}
+            </>
+          )}
         </div>
       </div>
 
@@ -151,9 +206,33 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
         dir="rtl"
         lang="ar"
         data-shaped={runs ? 'true' : undefined}
-        onClick={(event) => playClipOf(event, nodes)}
+        data-recite={props.isReciting ? 'true' : undefined}
+        onClick={(event) => {
+          // A hidden word gives back the next one, in reading order; a shown word plays.
+          if (memorizing && (event.target as Element | null)?.closest?.('.hifz-veil')) {
+            actions.revealStep(key, total, 'next');
+            return;
+          }
+          playClipOf(event, nodes);
+        }}
         // Without the strip, the line itself carries the word clips to the keyboard.
-        {...(props.showWordByWord || !words.some((w) => w.audio_url)
+        {...(memorizing
+          ? {
+              tabIndex: 0,
+              role: 'group',
+              'aria-label': `${props.wordsLabel} ${key}`,
+              'aria-describedby': props.keysHintId,
+              'data-own-arrows': '',
+              'data-revealed': String(revealed),
+              onKeyDown: (event: KeyboardEvent) => {
+                if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+                const step = revealStepForKey(event.key);
+                if (!step) return;
+                event.preventDefault();
+                actions.revealStep(key, total, step);
+              },
+            }
+          : props.showWordByWord || !words.some((w) => w.audio_url)
           ? {}
           : {
               tabIndex: 0,
@@ -173,12 +252,13 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
             <span
               key={word.id}
               class="reader-word"
-              title={wordTooltip(word)}
+              // The meaning would give the hidden word away.
+              title={hidden(i) ? undefined : wordTooltip(word)}
               // The strip's buttons take the word marks while it is shown.
               ref={props.showWordByWord ? undefined : nodes.wordRef(wordKeyOf(verse, word), 'line')}
               data-clip={word.audio_url || undefined}
             >
-              <ShapedWord text={texts[i]} run={runs?.[i]} />{' '}
+              <VeiledWord text={texts[i]} run={runs?.[i]} hidden={hidden(i)} hint={hintOf(texts[i])} />{' '}
             </span>
           ),
         )}
@@ -202,11 +282,17 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
                 data-clip={word.audio_url || undefined}
               >
                 <span class="wbw-arabic" lang="ar">
-                  <ShapedWord text={texts[i]} run={runs?.[i]} />
+                  <VeiledWord text={texts[i]} run={runs?.[i]} hidden={hidden(i)} hint={hintOf(texts[i])} />
                 </span>
                 {props.showTransliteration && word.transliteration?.text && (
                   <span class="wbw-transliteration" dir="ltr">
-                    {word.transliteration.text}
+                    {hidden(i) ? (
+                      <span class="hifz-veil" aria-hidden="true">
+                        <span class="hifz-ink">{word.transliteration.text}</span>
+                      </span>
+                    ) : (
+                      word.transliteration.text
+                    )}
                   </span>
                 )}
                 {word.translation?.text && (

@@ -4,7 +4,8 @@ import { HomeView } from '../home/HomeView';
 import { PrayerView } from '../prayer/PrayerView';
 import type { AppShellModel } from './useAppShell';
 import { ShellAccountsView } from './ShellAccountsView';
-import { ShellReader } from './ShellReader';
+import { listenThenReveal, ShellReader, stopListening } from './ShellReader';
+import { toggleMemorizedAyah } from '../accounts/profileEdits';
 
 /** The view of the navigation bar that is current, wired to the shell's state and handlers. */
 export function CurrentView({ shell }: { shell: AppShellModel }) {
@@ -87,6 +88,11 @@ function ShellListeningStage({ shell }: { shell: AppShellModel }) {
       onPlayFromVerse={(verseKey) => shell.togglePlayback(verseKey)}
       onRepeatRange={shell.playRange}
       onClearRange={() => shell.services.player.setRangeLoop(null, null)}
+      memorizedAyahs={shell.activeProfile?.memorizedAyahs}
+      onChangeMemorize={shell.updateSettings}
+      onListenThenReveal={(verseKey) => listenThenReveal(shell, verseKey)}
+      onRecited={(verseKey) => stopListening(shell, verseKey)}
+      onToggleMemorizedAyah={(verseKey) => shell.updateActiveProfile((p) => toggleMemorizedAyah(p, verseKey))}
     />
   );
 }

@@ -1,4 +1,4 @@
-import { makeBookmark, toggleBookmark, updateNote } from '../accounts/profileEdits';
+import { makeBookmark, toggleBookmark, toggleMemorizedAyah, updateNote } from '../accounts/profileEdits';
 import type { TafsirResource, VerseRecord } from '../content/types';
 import { DEFAULT_TAFSIR_ID } from '../content/defaults';
 import { ReaderListenDock } from '../audio/ReaderListenDock';
@@ -44,6 +44,11 @@ export function ShellReader({ shell }: { shell: AppShellModel }) {
         onOpenTafsir={(verse) => shell.setTafsirVerse(verse)}
         onNavigateSurah={shell.openChapter}
         onToast={shell.showToast}
+        memorizedAyahs={profile.memorizedAyahs}
+        onChangeMemorize={shell.updateSettings}
+        onListenThenReveal={(verseKey) => listenThenReveal(shell, verseKey)}
+        onRecited={(verseKey) => stopListening(shell, verseKey)}
+        onToggleMemorizedAyah={(verseKey) => shell.updateActiveProfile((p) => toggleMemorizedAyah(p, verseKey))}
       />
       <ReaderListenDock
         table={shell.strings}
@@ -53,6 +58,21 @@ export function ShellReader({ shell }: { shell: AppShellModel }) {
       />
     </>
   );
+}
+
+/** Plays one verse of the current chapter once, then stops for the user to recite it. */
+export function listenThenReveal(shell: AppShellModel, verseKey: string): void {
+  const verse = Number(verseKey.split(':')[1]);
+  if (Number.isInteger(verse) && verse > 0) shell.playRange(verse, verse, 1);
+}
+
+/** The verse heard has been recited and shown: its one-verse range goes. */
+export function stopListening(shell: AppShellModel, verseKey: string): void {
+  const { rangeStartVerse, rangeEndVerse, chapterId } = shell.playback;
+  const verse = Number(verseKey.split(':')[1]);
+  if (chapterId === Number(verseKey.split(':')[0]) && rangeStartVerse === verse && rangeEndVerse === verse) {
+    shell.services.player.setRangeLoop(null, null);
+  }
 }
 
 /** The tafsir and note dialog, mounted for the shell's whole life. */

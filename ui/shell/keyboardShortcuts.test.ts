@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { accessStrings } from '../i18n/accessStrings';
 import { shortcutFor, shortcutRows, type ShortcutContext, type ShortcutKey } from './keyboardShortcuts';
+import { nextVerseGap, steppedSpeed } from './useKeyboardShortcuts';
 
 const press = (key: string, extra: Partial<ShortcutKey> = {}): ShortcutKey => ({
   key,
@@ -46,6 +47,14 @@ describe('keyboard shortcuts', () => {
     ['Ctrl+B (the browser’s)', press('b', { ctrlKey: true }), null],
     ['a held-down B', press('b', { repeat: true }), null],
     ['Shift+R', press('R', { shiftKey: true }), null],
+    ['[', press('[', { code: 'BracketLeft' }), { kind: 'speed', delta: -1 }],
+    ['] under an Arabic layout', press('د', { code: 'BracketRight' }), { kind: 'speed', delta: 1 }],
+    ['G', press('g'), { kind: 'verseGap' }],
+    ['H', press('h'), { kind: 'memorize' }],
+    ['W', press('w'), { kind: 'reveal', whole: false }],
+    ['V under an Arabic layout', press('ر', { code: 'KeyV' }), { kind: 'reveal', whole: true }],
+    ['L', press('l'), { kind: 'listenReveal' }],
+    ['a held-down W', press('w', { repeat: true }), null],
   ])('%s on the page', (_name, key, expected) => {
     expect(shortcutFor(key, context(focusOn('<p>text</p>')))).toEqual(expected);
   });
@@ -62,6 +71,8 @@ describe('keyboard shortcuts', () => {
     ['a slider', '<input type="range" data-focus>', [' ', 'ArrowRight']],
     ['a select’s list', '<ul role="listbox"><li role="option" data-focus>x</li></ul>', [' ', 'ArrowRight']],
     ['a word line', '<p data-own-arrows><span tabindex="-1" data-focus>w</span></p>', ['ArrowRight']],
+    ['a line of hidden words', '<p data-own-arrows tabindex="0" data-focus></p>', ['ArrowRight', 'ArrowLeft']],
+    ['a search field, for the newer keys', '<input type="search" data-focus>', ['h', 'w', '[']],
     ['a button', '<button data-focus>x</button>', [' ']],
     ['a switch', '<span role="switch" tabindex="0" data-focus></span>', [' ']],
   ])('leaves to %s the keys it uses itself', (_name, html, keys) => {
@@ -90,5 +101,28 @@ describe('keyboard shortcuts', () => {
     }
     expect(Object.keys(accessStrings.ar)).toEqual(Object.keys(accessStrings.en));
     for (const text of Object.values(accessStrings.ar)) expect(text).not.toMatch(/[0-9]/);
+  });
+});
+
+describe('what the listening keys choose', () => {
+  it.each([
+    [1, 1, 1.25],
+    [1, -1, 0.75],
+    [2, 1, 2],
+    [0.5, -1, 0.5],
+    // A stored speed that is not offered plays at 1, so the keys step from 1.
+    [1.1, 1, 1.25],
+  ] as const)('speed %d with %d gives %d', (speed, delta, expected) => {
+    expect(steppedSpeed(speed, delta)).toBe(expected);
+  });
+
+  it.each([
+    [0, 1],
+    [9, 10],
+    [10, -1],
+    [-1, 0],
+    [42, 1],
+  ])('gap %d steps to %d', (gap, expected) => {
+    expect(nextVerseGap(gap)).toBe(expected);
   });
 });

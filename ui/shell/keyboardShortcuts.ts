@@ -11,6 +11,11 @@ export type ShortcutAction =
   | { kind: 'repeat' }
   | { kind: 'bookmark' }
   | { kind: 'readerMode' }
+  | { kind: 'speed'; delta: 1 | -1 }
+  | { kind: 'verseGap' }
+  | { kind: 'memorize' }
+  | { kind: 'reveal'; whole: boolean }
+  | { kind: 'listenReveal' }
   | { kind: 'view'; view: ViewId };
 
 export type ShortcutKey = Pick<
@@ -92,6 +97,9 @@ export function shortcutFor(event: ShortcutKey, context: ShortcutContext): Short
     const forward = (event.key === 'ArrowRight') === (context.direction === 'ltr');
     return { kind: 'stepVerse', delta: forward ? 1 : -1 };
   }
+  // The bracket keys by position: an Arabic layout types letters there.
+  if (event.code === 'BracketLeft' || event.key === '[') return { kind: 'speed', delta: -1 };
+  if (event.code === 'BracketRight' || event.key === ']') return { kind: 'speed', delta: 1 };
   if (event.repeat) return null;
   switch (letterOf(event)) {
     case 'r':
@@ -100,6 +108,16 @@ export function shortcutFor(event: ShortcutKey, context: ShortcutContext): Short
       return { kind: 'bookmark' };
     case 'm':
       return { kind: 'readerMode' };
+    case 'g':
+      return { kind: 'verseGap' };
+    case 'h':
+      return { kind: 'memorize' };
+    case 'w':
+      return { kind: 'reveal', whole: false };
+    case 'v':
+      return { kind: 'reveal', whole: true };
+    case 'l':
+      return { kind: 'listenReveal' };
     default:
       return null;
   }
@@ -112,6 +130,12 @@ export const shortcutRows = [
   { keys: ['R'], does: 'shortcutRepeat' },
   { keys: ['B'], does: 'shortcutBookmark' },
   { keys: ['M'], does: 'shortcutReaderMode' },
+  { keys: ['[', ']'], does: 'shortcutSpeed' },
+  { keys: ['G'], does: 'shortcutVerseGap' },
+  { keys: ['H'], does: 'shortcutMemorize' },
+  { keys: ['W'], does: 'shortcutRevealWord' },
+  { keys: ['V'], does: 'shortcutRevealVerse' },
+  { keys: ['L'], does: 'shortcutListenReveal' },
   { keys: ['Alt+1', '…', 'Alt+6'], does: 'shortcutViews' },
   { keys: ['Ctrl+K'], does: 'shortcutSearch' },
   { keys: ['Ctrl+,'], does: 'shortcutSettings' },
