@@ -118,6 +118,11 @@ export async function startFakeService(options = {}) {
       res.end(String(error?.stack ?? error));
     }
   });
+  // A client reuses an idle connection while the server may be closing it at its idle limit;
+  // on a busy machine the two meet and the next request fails with a reset. The fake therefore
+  // keeps idle connections longer than any client does; stopping closes them anyway.
+  server.keepAliveTimeout = 120_000;
+  server.headersTimeout = 121_000;
   server.on('connection', (socket) => {
     sockets.add(socket);
     socket.on('close', () => sockets.delete(socket));
