@@ -3,7 +3,6 @@
 #include <webkit2/webkit2.h>
 
 #include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -19,15 +18,6 @@
 namespace miraq::gtk {
 
 namespace {
-
-// Whether the machine has a GPU render node (Linux names them /dev/dri/renderD*).
-bool has_gpu_render_node() {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-    if (entry.path().filename().string().starts_with("renderD")) return true;
-  }
-  return false;
-}
 
 // Our own page gets the alerts and the location it asks for; a page of any other origin that the
 // view was navigated to gets nothing.
@@ -175,13 +165,6 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
   const GObjectPtr<WebKitUserContentManager> content(new_content_manager(state.key));
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, context.window.developer_tools);
-  // Without a GPU, GL is emulated on the CPU, and compositing through it compiles its shaders
-  // on the first frames of every new kind of content: seconds before a page shows. Drawing
-  // straight into the window costs none of that.
-  if (!has_gpu_render_node()) {
-    webkit_settings_set_hardware_acceleration_policy(settings,
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  }
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(),
                                             "user-content-manager", content.get(), "settings",
                                             settings, "is-controlled-by-automation",
