@@ -2,7 +2,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { gzipSync } from 'node:zlib';
 import { BUILT_IN_TEXT_URL, builtInChapterLoader } from './builtIn';
-import { readGeneratedTextBytes } from './testing/generatedData';
+import { readGeneratedText, readGeneratedTextBytes } from './testing/generatedData';
 
 const served = readGeneratedTextBytes();
 
@@ -44,6 +44,27 @@ describe('loadBuiltInChapter', () => {
     expect(await load(1)).toBeNull();
     expect(await load(2)).toBeNull();
     expect(fetcher).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('loadBuiltInChapter on other layouts of the text', () => {
+  const text = readGeneratedText();
+  const lines = Object.entries(text).map(([id, verses]) => `${JSON.stringify(id)}:${JSON.stringify(verses)}`);
+  const serve = (body: string) => fakeFetch(() => new Response(new Uint8Array(gzipSync(body)), { status: 200 }));
+
+  it('reads an older file that holds the whole table on one line', async () => {
+    const load = builtInChapterLoader(serve(JSON.stringify(text)));
+    expect((await load(2))?.[254].verse_key).toBe('2:255');
+    expect(await load(114)).toHaveLength(6);
+    expect(await load(115)).toBeNull();
+  });
+
+  it('answers null for a chapter whose line is not sound and keeps the others readable', async () => {
+    const broken = lines.map((line, at) => (at === 1 ? line.slice(0, -40) : line));
+    const load = builtInChapterLoader(serve(`{${broken.join(',\n')}}`));
+    expect(await load(2)).toBeNull();
+    expect(await load(1)).toHaveLength(7);
+    expect((await load(114))?.[5].verse_key).toBe('114:6');
   });
 });
 
