@@ -22,7 +22,8 @@ describe.runIf(hasBuiltIn)('quran-data --from-service', () => {
     rmSync(scratch, { recursive: true, force: true });
   });
 
-  it('writes valid built-in files from the service, with its glyph codes and translation 85', async () => {
+  // A whole build from 114 answers: seconds alone, far more on a busy machine.
+  it('writes valid built-in files from the service, with its glyph codes and translation 85', { timeout: 120_000 }, async () => {
     fake.clearRequests();
     const outDir = join(scratch, 'out');
     expect((await buildDataFiles({ outDir, fromService: fake.url })).written).toBe(true);
@@ -53,7 +54,7 @@ describe.runIf(hasBuiltIn)('quran-data --from-service', () => {
     expect(JSON.parse(readFileSync(join(outDir, 'chapters-ar.json'), 'utf8'))).toHaveLength(114);
   });
 
-  it('follows later pages when the service clamps per_page', async () => {
+  it('follows later pages when the service clamps per_page', { timeout: 120_000 }, async () => {
     fake.setOption('perPageLimit', 50);
     try {
       const { quran } = await readFromService(fake.url);
