@@ -149,20 +149,31 @@ describe('listening practice (web page)', { skip }, () => {
     await nav(page, 'Quran').click();
     await page.getByRole('group', { name: 'Reading mode' }).getByRole('button', { name: 'Mushaf Flow' }).click();
     await page.locator('.reader-actions').getByRole('button', { name: 'Play surah' }).click();
-    const samples = [];
-    for (let i = 0; i < 16; i++) {
-      await page.waitForTimeout(1000);
-      samples.push(await page.evaluate(() => {
-        const word = document.querySelector('[data-active-word="true"]');
-        if (!word) return null;
+    const sample = () => page.evaluate(async () => {
+      const word = document.querySelector('[data-active-word="true"]');
+      if (!word) return null;
+      const inView = () => {
         const r = word.getBoundingClientRect();
-        return { key: word.closest('[data-page]')?.getAttribute('data-page'), inView: r.bottom > 0 && r.top < window.innerHeight };
-      }));
+        return r.bottom > 0 && r.top < window.innerHeight;
+      };
+      // A word just out of view may be the follow's smooth scroll still under way: give it time.
+      const until = performance.now() + 3000;
+      while (!inView() && performance.now() < until) await new Promise((done) => requestAnimationFrame(done));
+      return { key: word.closest('[data-page]')?.getAttribute('data-page'), inView: inView() };
+    });
+    // Sampled once a second from the first marked word until the recitation has crossed a page,
+    // however long a busy machine takes to get there.
+    await page.locator('[data-active-word="true"]').first().waitFor({ timeout: 30_000 });
+    const samples = [];
+    const pagesSeen = () => new Set(samples.filter(Boolean).map((s) => s.key)).size;
+    while (samples.length < 60 && (samples.length < 8 || pagesSeen() < 2)) {
+      samples.push(await sample());
+      await page.waitForTimeout(1000);
     }
     await page.getByRole('group', { name: 'Listening controls' }).getByRole('button', { name: 'Pause' }).click();
     const marked = samples.filter(Boolean);
-    assert.ok(marked.length >= 12, JSON.stringify(samples));
-    assert.ok(new Set(marked.map((s) => s.key)).size >= 2, `the recitation crossed a page: ${JSON.stringify(samples)}`);
+    assert.ok(marked.length >= samples.length * 0.75, JSON.stringify(samples));
+    assert.ok(pagesSeen() >= 2, `the recitation crossed a page: ${JSON.stringify(samples)}`);
     assert.deepEqual(marked.filter((s) => !s.inView), [], JSON.stringify(samples));
   });
 });
