@@ -24,6 +24,16 @@ export function inkRows(png, { x, y, width, height }) {
   return rows;
 }
 
+/** The darkness of each pixel column of a picture: where along a line its ink lies. */
+export function inkColumns(png) {
+  const columns = new Array(png.width).fill(0);
+  const d = png.data;
+  for (let i = 0; i < png.width * png.height; i++) {
+    columns[i % png.width] += 1 - (0.299 * d[i * 4] + 0.587 * d[i * 4 + 1] + 0.114 * d[i * 4 + 2]) / 255;
+  }
+  return columns;
+}
+
 const total = (rows) => rows.reduce((a, b) => a + b, 0);
 
 /** Share of a line's ink in the lower half of its box. */

@@ -4,6 +4,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { journeySkipReason } from '../lib/journeys.mjs';
+import { cropPng, decodePng, inkColumns, profileDistance } from '../lib/ink.mjs';
 import { noDisplayReason } from '../lib/webdriver.mjs';
 import { Keys, readAccountsFile, startNativeJourney, until } from './journeys/nativeApp.mjs';
 
@@ -107,9 +108,40 @@ describe('keyboard (native window)', { skip }, () => {
 
   it('shows an Arabic reminder time with the hours first', async () => {
     await ui.js(`const input = document.querySelector('input[type="time"]');
-      input.value = '06:30';
-      input.dispatchEvent(new Event('input', { bubbles: true }));
-      input.dispatchEvent(new Event('change', { bubbles: true }));`);
+      input.scrollIntoView({ block: 'center' });
+      // The same field, without a direction of its own, in a left-to-right and a right-to-left box.
+      for (const dir of ['ltr', 'rtl']) {
+        const reference = input.cloneNode();
+        reference.removeAttribute('dir');
+        reference.id = \`time-\${dir}\`;
+        const box = document.createElement('div');
+        box.dir = dir;
+        box.append(reference);
+        input.after(box);
+      }
+      for (const field of [input, ...document.querySelectorAll('#time-ltr, #time-rtl')]) {
+        field.value = '06:30';
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+        field.dispatchEvent(new Event('change', { bubbles: true }));
+      }
+      input.blur();`);
+    await ui.waitFor(`document.querySelector('input[type="time"]').value === '06:30'`);
+    await ui.app.waitForSteadyFrames();
+    await ui.shot('keyboard-native-reminder-time-references');
+    const window = decodePng(Buffer.from(await ui.app.cmd('GET', '/screenshot'), 'base64'));
+    const columnsOf = async (css) => {
+      const box = await ui.js(`const r = document.querySelector('${css}').getBoundingClientRect(); return [r.x, r.y, r.width, r.height]`);
+      return inkColumns(cropPng(window, { x: box[0] + 2, y: box[1] + 2, width: box[2] - 4, height: box[3] - 4 }));
+    };
+    const shown = await columnsOf('input[type="time"]');
+    const ltr = await columnsOf('#time-ltr');
+    const rtl = await columnsOf('#time-rtl');
+    await ui.js(`for (const id of ['time-ltr', 'time-rtl']) document.getElementById(id).parentElement.remove()`);
+    // In a right-to-left box the window lays the fields out minutes first ("30:06"; the values
+    // are set after the boxes, as the engine orders the fields when it builds them): the
+    // reminder's field must be drawn as in the left-to-right box.
+    const apart = { ltr: profileDistance(shown, ltr, 3), rtl: profileDistance(shown, rtl, 3), references: profileDistance(ltr, rtl, 3) };
+    assert.ok(apart.references > 0.08 && apart.ltr < apart.rtl / 2, `not drawn hours first: ${JSON.stringify(apart)}`);
     const id = await ui.find('input[type="time"]', null);
     await ui.app.execute(`arguments[0].scrollIntoView({ block: 'center' })`, [{ [ELEMENT]: id }]);
     const width = await ui.js(`return document.querySelector('input[type="time"]').getBoundingClientRect().width`);

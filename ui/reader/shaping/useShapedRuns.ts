@@ -4,38 +4,48 @@ import { drawsShapedText, onShapingFontChange, shapesEveryRow, shapingFont } fro
 import { wordShaper, type ShapedRun } from './glyphShaper';
 
 // Rows are shaped when they come into view: a long chapter shapes only what is read.
-const waiting = new Map<Element, () => void>();
+const waiting = new Map<Element, Set<() => void>>();
 let observer: IntersectionObserver | null = null;
 
 const MARGIN = 600;
+
+// Boxes whose content the engine may skip while off screen (content-visibility: auto). WebKit
+// reports an element inside skipped content as out of view even within the margin, so such a row
+// would wait until the reader reaches it (or for ever, if the page stops moving just short of
+// it): the box itself is always laid out, so it is the one watched.
+const SKIPPING_BOX = '.reader-deferred';
 
 function nearView(element: Element): boolean {
   const box = element.getBoundingClientRect();
   return box.height > 0 && box.bottom > -MARGIN && box.top < window.innerHeight + MARGIN;
 }
 
+function reportInView(entries: IntersectionObserverEntry[]) {
+  for (const entry of entries) {
+    if (!entry.isIntersecting) continue;
+    const callbacks = waiting.get(entry.target);
+    waiting.delete(entry.target);
+    observer?.unobserve(entry.target);
+    callbacks?.forEach((ready) => ready());
+  }
+}
+
 function whenInView(element: Element | null, callback: () => void): () => void {
+  const watched = element?.closest(SKIPPING_BOX) ?? element;
   // A row mounted in view is shaped at once, without waiting for the observer's first report.
-  if (!element || shapesEveryRow() || typeof IntersectionObserver === 'undefined' || nearView(element)) {
+  if (!watched || shapesEveryRow() || typeof IntersectionObserver === 'undefined' || nearView(watched)) {
     callback();
     return () => {};
   }
-  observer ??= new IntersectionObserver(
-    (entries) => {
-      for (const entry of entries) {
-        if (!entry.isIntersecting) continue;
-        const ready = waiting.get(entry.target);
-        waiting.delete(entry.target);
-        observer?.unobserve(entry.target);
-        ready?.();
-      }
-    },
-    { rootMargin: `${MARGIN}px 0px` },
-  );
-  waiting.set(element, callback);
-  observer.observe(element);
+  observer ??= new IntersectionObserver(reportInView, { rootMargin: `${MARGIN}px 0px` });
+  const callbacks = waiting.get(watched) ?? new Set();
+  if (callbacks.size === 0) observer.observe(watched);
+  callbacks.add(callback);
+  waiting.set(watched, callbacks);
   return () => {
-    if (waiting.delete(element)) observer?.unobserve(element);
+    if (!callbacks.delete(callback) || callbacks.size > 0 || waiting.get(watched) !== callbacks) return;
+    waiting.delete(watched);
+    observer?.unobserve(watched);
   };
 }
 

@@ -39,8 +39,8 @@ describe('journey 2: reading 2:255 (native window)', { skip }, () => {
     await ui.waitFor(`document.querySelector('${V} .wbw-strip')?.children.length > 40`);
     j.fake.clearRequests();
     await ui.js(`document.querySelector('${V}').scrollIntoView({ block: 'center' })`);
-    // The strip's shaped drawing is not awaited here: under load it was once never drawn after
-    // the settings change (an open fault of the lazy shaping, left for its own test).
+    // The strip's shaped drawing is checked in lazy-shaping.e2e.mjs, which holds the row in
+    // place: the rows above grow here as they are laid out, and the window has no scroll anchoring.
     await ui.click(`${V} button`, 'Translation note 1');
     await ui.waitFor(`document.querySelector('${V} .footnote-text')?.textContent.trim().length > 0`);
     assert.ok(j.fake.requests.some((r) => r.path.startsWith('/api/v4/foot_notes/')));
