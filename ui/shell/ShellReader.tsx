@@ -1,15 +1,44 @@
 import { makeBookmark, toggleBookmark, updateNote } from '../accounts/profileEdits';
-import type { TafsirResource, VerseRecord } from '../content/types';
 import { DEFAULT_TAFSIR_ID } from '../content/defaults';
 import { ReaderListenDock } from '../audio/ReaderListenDock';
 import { ReaderView } from '../reader/ReaderView';
 import { TafsirDialog } from '../reader/TafsirDialog';
-import type { AppShellModel } from './useAppShell';
+import type { AppShellModel } from './appShellModel.types';
 import { isRecitationSaved } from './shellState';
 import { fixedEnglish } from '../i18n/fixedEnglish';
 
+export type ReaderModel = Pick<
+  AppShellModel,
+  | 'settings'
+  | 'activeProfile'
+  | 'playback'
+  | 'currentChapterId'
+  | 'uiLanguage'
+  | 'currentSurah'
+  | 'chapter'
+  | 'availability'
+  | 'isOnline'
+  | 'isDownloadingOffline'
+  | 'services'
+  | 'strings'
+  | 'dispatch'
+  | 'updateSettings'
+  | 'updateActiveProfile'
+  | 'togglePlayback'
+  | 'pauseOrPlay'
+  | 'repeatFromVerse'
+  | 'saveCurrentSurahOffline'
+  | 'openChapter'
+  | 'showToast'
+>;
+
+export type TafsirDialogModel = Pick<
+  AppShellModel,
+  'tafsirVerse' | 'activeProfile' | 'uiLanguage' | 'tafsirs' | 'settings' | 'dispatch' | 'updateSettings' | 'updateActiveProfile' | 'showToast'
+>;
+
 /** The reader wired to the shell's chapter, profile and player. */
-export function ShellReader({ shell }: { shell: AppShellModel }) {
+export function ShellReader({ shell }: { shell: ReaderModel }) {
   const { settings, activeProfile: profile, playback } = shell;
   if (!settings || !profile) return null;
   const isPlayingHere = playback.isPlaying && playback.chapterId === shell.currentChapterId;
@@ -31,9 +60,9 @@ export function ShellReader({ shell }: { shell: AppShellModel }) {
         player={shell.services.player}
         onChangeMode={(readerMode) => {
           shell.updateSettings({ readerMode });
-          if (readerMode === 'focus') shell.setView('listen');
+          if (readerMode === 'focus') shell.dispatch({ type: 'navigated', view: 'listen' });
         }}
-        onOpenSurahDrawer={() => shell.setSurahDrawerOpen(true)}
+        onOpenSurahDrawer={() => shell.dispatch({ type: 'dialogSet', dialog: 'surahDrawer', open: true })}
         onTogglePlaySurah={() => shell.togglePlayback()}
         onPlayFromVerse={(verseKey) => shell.togglePlayback(verseKey)}
         onRepeatFromVerse={shell.repeatFromVerse}
@@ -41,7 +70,7 @@ export function ShellReader({ shell }: { shell: AppShellModel }) {
         onToggleBookmark={(verse) =>
           shell.updateActiveProfile((p) => toggleBookmark(p, makeBookmark({ verse, chapter: shell.currentSurah })))
         }
-        onOpenTafsir={(verse) => shell.setTafsirVerse(verse)}
+        onOpenTafsir={(verse) => shell.dispatch({ type: 'tafsirSet', verse })}
         onNavigateSurah={shell.openChapter}
         onToast={shell.showToast}
       />
@@ -56,14 +85,14 @@ export function ShellReader({ shell }: { shell: AppShellModel }) {
 }
 
 /** The tafsir and note dialog, mounted for the shell's whole life. */
-export function ShellTafsirDialog({ shell }: { shell: AppShellModel }) {
-  const verse = (shell.tafsirVerse as VerseRecord | null) ?? null;
+export function ShellTafsirDialog({ shell }: { shell: TafsirDialogModel }) {
+  const verse = shell.tafsirVerse;
   const notes = shell.activeProfile?.notes ?? {};
   return (
     <TafsirDialog
       uiLanguage={shell.uiLanguage}
       verse={verse}
-      tafsirs={shell.tafsirs as TafsirResource[]}
+      tafsirs={shell.tafsirs}
       selectedTafsirId={shell.settings?.selectedTafsirId ?? DEFAULT_TAFSIR_ID}
       initialNote={verse ? (notes[verse.verse_key]?.text ?? '') : ''}
       onChangeTafsirId={(selectedTafsirId) => shell.updateSettings({ selectedTafsirId })}
@@ -71,7 +100,7 @@ export function ShellTafsirDialog({ shell }: { shell: AppShellModel }) {
         shell.updateActiveProfile((p) => updateNote(p, verseKey, text));
         shell.showToast(fixedEnglish.savedNoteFor(verseKey));
       }}
-      onClose={() => shell.setTafsirVerse(null)}
+      onClose={() => shell.dispatch({ type: 'tafsirSet', verse: null })}
     />
   );
 }

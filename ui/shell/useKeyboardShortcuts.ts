@@ -4,10 +4,28 @@ import { nextRepeatCount } from '../audio/playerBarModel';
 import type { VerseRecord } from '../content/types';
 import { directionFor } from '../i18n/direction';
 import { shortcutFor, type ShortcutAction } from './keyboardShortcuts';
-import type { AppShellModel } from './useAppShell';
+import type { AppShellModel } from './appShellModel.types';
+
+/** What the shortcuts read and run. */
+export type ShortcutsModel = Pick<
+  AppShellModel,
+  | 'chapter'
+  | 'playback'
+  | 'currentChapterId'
+  | 'services'
+  | 'dispatch'
+  | 'togglePlayback'
+  | 'currentSurah'
+  | 'updateActiveProfile'
+  | 'view'
+  | 'settings'
+  | 'updateSettings'
+  | 'navigateTo'
+  | 'uiLanguage'
+>;
 
 /** The verse a shortcut acts on: the one being recited in this chapter, else the focused row. */
-function activeVerseOf(shell: AppShellModel): VerseRecord | null {
+function activeVerseOf(shell: ShortcutsModel): VerseRecord | null {
   const verses = shell.chapter.verses;
   const { activeVerseKey, chapterId } = shell.playback;
   const focusedRow = document.activeElement?.closest('[id^="verse-"]')?.id.slice('verse-'.length);
@@ -15,15 +33,15 @@ function activeVerseOf(shell: AppShellModel): VerseRecord | null {
   return verses.find((verse) => verse.verse_key === key) ?? null;
 }
 
-function run(action: ShortcutAction, shell: AppShellModel, openHelp: () => void): void {
+function run(action: ShortcutAction, shell: ShortcutsModel, openHelp: () => void): void {
   const player = shell.services.player;
   switch (action.kind) {
     case 'search':
-      return shell.setSearchOpen(true);
+      return shell.dispatch({ type: 'dialogSet', dialog: 'search', open: true });
     case 'help':
       return openHelp();
     case 'settings':
-      return shell.setSettingsOpen(true);
+      return shell.dispatch({ type: 'dialogSet', dialog: 'settings', open: true });
     case 'togglePlay':
       return shell.togglePlayback();
     case 'stepVerse':
@@ -49,7 +67,7 @@ function run(action: ShortcutAction, shell: AppShellModel, openHelp: () => void)
 }
 
 /** The window's shortcuts (listed in the help dialog); dialogs own the keyboard while open. */
-export function useKeyboardShortcuts(shell: AppShellModel, openHelp: () => void): void {
+export function useKeyboardShortcuts(shell: ShortcutsModel, openHelp: () => void): void {
   const latest = useRef({ shell, openHelp });
   latest.current = { shell, openHelp };
   useEffect(() => {
