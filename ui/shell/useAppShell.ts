@@ -35,7 +35,7 @@ import { followRecitation } from '../reader/scrollVerseIntoView';
 
 export function useAppShell(services: ShellServices): AppShellModel {
   const accounts = useAccountsStore(services.saveAccounts);
-  const { store, updateActiveProfile, updateSettings } = accounts;
+  const { store, adopt, replaceStore, updateActiveProfile, updateSettings } = accounts;
   const [state, dispatch] = useReducer(shellReducer, initialShellState);
   const { view, chapterId: currentChapterId, offlineItems, offlineTextIds } = state;
   const [playback, setPlayback] = useState<PlaybackState>(() => services.player.getSnapshot());
@@ -56,7 +56,7 @@ export function useAppShell(services: ShellServices): AppShellModel {
     }
     services.loadAccounts().then(
       ({ document: loaded, saveError }) => {
-        accounts.adopt(loaded, saveError);
+        adopt(loaded, saveError);
         const profile = activeProfileOf(loaded);
         dispatch({ type: 'chapterOpened', chapterId: initialChapterId(session, profile) });
         if (profile?.settings) {
@@ -75,7 +75,7 @@ export function useAppShell(services: ShellServices): AppShellModel {
       () => dispatch({ type: 'offlineTextListed', ids: null }),
     );
     return services.player.subscribe(setPlayback);
-  }, [services]);
+  }, [services, adopt]);
 
   const activeProfile = activeProfileOf(store);
   const settings: SettingsRecord | null = activeProfile?.settings ?? null;
@@ -118,6 +118,9 @@ export function useAppShell(services: ShellServices): AppShellModel {
       },
       onError: showToast,
     });
+    // Only the watched settings below re-apply the appearance; the callbacks read the rest at
+    // their call, and showToast and updateActiveProfile keep their identity.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- a hand-kept list, as said above
   }, [
     services,
     s?.colorScheme,
@@ -203,9 +206,9 @@ export function useAppShell(services: ShellServices): AppShellModel {
       const current = latest.current.settings ? chapterLoadKey(chapterId, latest.current.settings) : null;
       // Only a reload the restored settings cause is quiet; with none coming, no key is left behind.
       quietLoadKey.current = next !== current ? next : null;
-      accounts.replaceStore(doc);
+      replaceStore(doc);
     },
-    [accounts.replaceStore],
+    [replaceStore],
   );
 
   // Where playback stopped becomes the place to continue reading from.

@@ -131,6 +131,7 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
     };
     // The inputs below are the ones whose change means another verses load; the reciter only
     // picks the saved copy the verses fall back to, which holds the same text.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- a hand-kept list, as said above
   }, [chapterId, showTranslations, translationKey, uiLanguage, settings !== null]);
 
   useEffect(() => {
@@ -203,6 +204,7 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
       cancelled = true;
     };
     // The inputs below are the ones whose change means another audio record.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- a hand-kept list, as said above
   }, [chapterId, reciterId, settings !== null]);
 
   const playWhenLoaded = (id: number) => {
