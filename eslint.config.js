@@ -27,6 +27,28 @@ export default tseslint.config(
     },
   },
   {
+    // Words a user reads come from the string tables or ui/i18n/fixedEnglish.ts, never from JSX.
+    files: ['ui/**/*.tsx'],
+    ignores: ['ui/**/*.test.tsx'],
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        {
+          selector: 'JSXText[value=/\\p{L}/u]',
+          message: 'Literal text in JSX: take it from the string tables or ui/i18n/fixedEnglish.ts.',
+        },
+        {
+          selector: 'JSXExpressionContainer > Literal[value=/\\p{L}/u]',
+          message: 'Literal text in JSX: take it from the string tables or ui/i18n/fixedEnglish.ts.',
+        },
+        {
+          selector: 'JSXAttribute[name.name=/^(aria-label|aria-description|title|placeholder|alt)$/] > Literal[value=/\\p{L}/u]',
+          message: 'Literal text in a read-out attribute: take it from the string tables or ui/i18n/fixedEnglish.ts.',
+        },
+      ],
+    },
+  },
+  {
     // Only the storage layer may talk to the native bridge.
     files: ['ui/**/*.{ts,tsx}'],
     ignores: ['ui/storage/**'],
