@@ -5,7 +5,7 @@
 // file (no Info header) is made on request, since many real files lack it and engines then
 // learn the length late.
 import { execFile } from 'node:child_process';
-import { mkdirSync, existsSync, writeFileSync, renameSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, existsSync, writeFileSync, renameSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
@@ -119,6 +119,3 @@ export function hasLengthHeader(bytes) {
   return head.includes('Info') || head.includes('Xing');
 }
 
-export function readBytes(path) {
-  return readFileSync(path);
-}

@@ -93,8 +93,6 @@ const tafsirRows = [
   [381, 'Kurdish Commentary', 'Hêmin Ahmed', 'kurdish'],
 ];
 
-export const tafsirIds = tafsirRows.map(([id]) => id);
-
 export function tafsirs(language) {
   return tafsirRows.map((row) => resource(row, language));
 }

@@ -168,7 +168,7 @@ export function AccountsView(props: AccountsViewProps) {
         <progress max={100} value={percent} aria-label={text.todayGoal} />
         {/* Isolated runs keep "12 / 20" in reading order inside an Arabic line. */}
         <p class="accounts-goal-line">
-          <bdi>Today:</bdi> <bdi dir="ltr">{`${todayRead} / ${profile.dailyGoalAyahs}`}</bdi> {text.verses}
+          <bdi>{fixedEnglish.today}</bdi> <bdi dir="ltr">{`${todayRead} / ${profile.dailyGoalAyahs}`}</bdi> {text.verses}
         </p>
         <label class="accounts-goal-field">
           <span>

@@ -1,6 +1,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import { Icon } from '../controls/Icon';
 import type { StringTable } from '../i18n/strings';
+import { fixedEnglish } from '../i18n/fixedEnglish';
 import './ReaderListenDock.css';
 
 export interface ReaderListenDockProps {
@@ -37,13 +38,13 @@ export function ReaderListenDock(props: ReaderListenDockProps) {
   if (!props.isPlaying || !headerHidden) return null;
   return (
     <div class="reader-listen-dock" role="group" aria-label={table.listeningControls}>
-      <button type="button" class="icon-btn" aria-label="Previous verse" title="Previous verse" onClick={() => props.onStepVerse(-1)}>
+      <button type="button" class="icon-btn" aria-label={fixedEnglish.previousVerse} title={fixedEnglish.previousVerse} onClick={() => props.onStepVerse(-1)}>
         <Icon name="skipBack" />
       </button>
       <button type="button" class="icon-btn reader-listen-dock-play" aria-label={table.pause} title={table.pause} onClick={() => props.onTogglePlay()}>
         <Icon name="pause" />
       </button>
-      <button type="button" class="icon-btn" aria-label="Next verse" title="Next verse" onClick={() => props.onStepVerse(1)}>
+      <button type="button" class="icon-btn" aria-label={fixedEnglish.nextVerse} title={fixedEnglish.nextVerse} onClick={() => props.onStepVerse(1)}>
         <Icon name="skipForward" />
       </button>
     </div>

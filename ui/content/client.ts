@@ -28,6 +28,4 @@ export const {
   searchVerses,
 } = contentClient;
 
-export { requestJson } from './contentClient';
-export { splitTranslationText, htmlToText, htmlToParagraphs } from './html';
-export { pinnedReciterIds } from './ordering';
+export { splitTranslationText, htmlToText } from './html';

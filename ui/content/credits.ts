@@ -31,10 +31,3 @@ export const dataCredits: readonly DataCredit[] = [
     use: 'Madinah Mushaf page, juz, hizb and sajdah of every verse, and the order of revelation.',
   },
 ];
-
-/** One paragraph for the credits place of the interface. */
-export const dataCreditsText =
-  'Quran text, translation and chapter names: quran-json 3.1.2 by Risan Bagja Pradana (CC BY-SA 4.0), ' +
-  'with the Uthmani text of The Noble Qur’an Encyclopedia and the Saheeh International translation via ' +
-  'tanzil.net; the built-in data derived from it is shared under CC BY-SA 4.0. Pages, juz, hizb and ' +
-  'sajdah verses: quran-meta 6.0.17 by Quran-Center (MIT licence).';

@@ -72,6 +72,8 @@ export function SleekSelect({
     };
     document.addEventListener('pointerdown', onPointerDown, true);
     return () => document.removeEventListener('pointerdown', onPointerDown, true);
+    // Runs as the list opens and closes: the focus goes to the search field once, on opening.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- a hand-kept list, as said above
   }, [isOpen]);
 
   // Long lists: keep the highlighted row in sight while the arrows move it.

@@ -36,7 +36,7 @@ export function useModalDialog(
     } else if (!open && dialog.open) {
       dialog.close();
     }
-  }, [open]);
+  }, [open, focusRef]);
 
   return {
     ref,

@@ -42,6 +42,7 @@ export function HomeView(props: HomeViewProps) {
   // The date lines change only at local midnight or on a language change.
   const dates = useMemo(
     () => dateLine(weekdayText(now, uiLanguage), hijriDateText(now, uiLanguage)),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- dayKey stands for now, see above
     [dayKey, uiLanguage],
   );
   const schedule = useMemo(() => computePrayerSchedule(profile.prayerConfig, now), [profile.prayerConfig, now]);

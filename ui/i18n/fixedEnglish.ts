@@ -31,4 +31,9 @@ export const fixedEnglish = {
   adhkarCategory: 'Adhkar category',
   soundChime: 'Sound chime',
   indexView: 'Index view',
+  jumpTo: (label: string) => `Jump to ${label}`,
+  today: 'Today:',
+  readingActivity: '14-day reading activity',
+  madhabShafi: 'Shafi / Standard',
+  madhabHanafi: 'Hanafi',
 } as const;

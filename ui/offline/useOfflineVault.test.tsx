@@ -1,6 +1,6 @@
 import 'fake-indexeddb/auto';
 import { act, renderHook, waitFor } from '@testing-library/preact';
-import { useState } from 'preact/hooks';
+import { useReducer } from 'preact/hooks';
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { defaultSettings } from '../appearance/settings';
 import type { ChapterRecord, VerseRecord } from '../content/types';
@@ -14,8 +14,7 @@ import {
   listOfflineSurahs,
   listOfflineTextChapters,
 } from '../storage/storage';
-import type { OfflineSurahMeta } from '../storage/types';
-import type { OfflineProgress } from './downloadSelection';
+import { initialShellState, shellReducer } from '../shell/shellState';
 import { useOfflineVault, type OfflineVaultServices } from './useOfflineVault';
 
 describe.skipIf(!hasBuiltInData)('the shell offline handlers over real storage and the fake service', () => {
@@ -42,10 +41,8 @@ describe.skipIf(!hasBuiltInData)('the shell offline handlers over real storage a
     };
     const toasts: string[] = [];
     const hook = renderHook(() => {
-      const [offlineItems, setOfflineItems] = useState<OfflineSurahMeta[]>([]);
-      const [textIds, setOfflineTextIds] = useState<number[]>([]);
-      const [isDownloading, setIsDownloadingOffline] = useState(false);
-      const [progress, setOfflineProgress] = useState<OfflineProgress | null>(null);
+      const [shell, dispatch] = useReducer(shellReducer, initialShellState);
+      const { offlineItems, offlineTextIds: textIds, isDownloadingOffline: isDownloading, offlineProgress: progress } = shell;
       const vault = useOfflineVault({
         services,
         state: {
@@ -59,10 +56,7 @@ describe.skipIf(!hasBuiltInData)('the shell offline handlers over real storage a
           verses,
           chapterAudio: null,
         },
-        setOfflineItems,
-        setOfflineTextIds,
-        setIsDownloadingOffline,
-        setOfflineProgress,
+        dispatch,
         showToast: (text) => toasts.push(text),
       });
       return { ...vault, offlineItems, textIds, isDownloading, progress };

@@ -4,13 +4,9 @@ import type { SettingsRecord } from '../appearance/settings';
 import type { ChapterAudio, ChapterRecord, VerseRecord } from '../content/types';
 import type { StringTable, UiLanguage } from '../i18n/strings';
 import type { DownloadRequest, OfflineSurahMeta } from '../storage/types';
-import { readableTextIds, withOfflineItem } from '../shell/shellState';
+import type { ShellEvent } from '../shell/shellState';
 import { clearOfflineAudio as clearVault } from './clearOfflineAudio';
-import {
-  downloadOfflineSelection as downloadSelection,
-  type DownloadSelection,
-  type OfflineProgress,
-} from './downloadSelection';
+import { downloadOfflineSelection as downloadSelection, type DownloadSelection } from './downloadSelection';
 import { saveCurrentSurahOffline as saveCurrentSurah } from './saveCurrentSurah';
 
 export interface OfflineVaultServices {
@@ -26,6 +22,11 @@ export interface OfflineVaultServices {
   deleteOfflineSurah(reciterId: number, chapterId: number): Promise<void>;
   listOfflineTextChapters(): Promise<number[]>;
 }
+
+export type OfflineVaultEvent = Extract<
+  ShellEvent,
+  { type: 'offlineListed' | 'offlineSaved' | 'offlineTextListed' | 'downloadBusy' | 'downloadProgress' }
+>;
 
 /** The shell's values as they stand when a handler runs. */
 export interface OfflineVaultState {
@@ -43,10 +44,8 @@ export interface OfflineVaultState {
 export interface OfflineVaultInput {
   services: OfflineVaultServices;
   state: OfflineVaultState;
-  setOfflineItems: (update: OfflineSurahMeta[] | ((items: OfflineSurahMeta[]) => OfflineSurahMeta[])) => void;
-  setOfflineTextIds: (ids: number[]) => void;
-  setIsDownloadingOffline: (downloading: boolean) => void;
-  setOfflineProgress: (progress: OfflineProgress | null) => void;
+  /** Takes the vault's events: the offline lists, the busy flag and the progress. */
+  dispatch: (event: OfflineVaultEvent) => void;
   showToast: (text: string) => void;
 }
 
@@ -61,11 +60,11 @@ export function useOfflineVault(input: OfflineVaultInput) {
 
   const setDownloading = (downloading: boolean) => {
     busy.current = downloading;
-    latest.current.setIsDownloadingOffline(downloading);
+    latest.current.dispatch({ type: 'downloadBusy', busy: downloading });
   };
 
   const saveCurrentSurahOffline = useCallback(() => {
-    const { services, state, setOfflineItems, showToast } = latest.current;
+    const { services, state, dispatch, showToast } = latest.current;
     const { settings, currentSurah } = state;
     if (!settings || !currentSurah || busy.current) return Promise.resolve();
     const reciterId = settings.selectedReciterId;
@@ -81,7 +80,7 @@ export function useOfflineVault(input: OfflineVaultInput) {
       loadChapterVerses: (chapterId) =>
         services.loadChapterVerses(chapterId, translationIds, state.uiLanguage, reciterId),
       downloadSurahOffline: services.downloadSurahOffline,
-      onSaved: (meta) => setOfflineItems((items) => withOfflineItem(items, meta)),
+      onSaved: (meta) => dispatch({ type: 'offlineSaved', meta }),
       setDownloading,
       showToast,
     });
@@ -90,7 +89,7 @@ export function useOfflineVault(input: OfflineVaultInput) {
   const downloadOfflineSelection = useCallback((selection: DownloadSelection) => {
     const { services, state } = latest.current;
     if (!state.settings || busy.current) return Promise.resolve();
-    const setters = latest.current;
+    const { dispatch, showToast } = latest.current;
     return downloadSelection({
       selection,
       translationIds: state.settings.selectedTranslationIds,
@@ -105,23 +104,23 @@ export function useOfflineVault(input: OfflineVaultInput) {
       listOfflineSurahs: services.listOfflineSurahs,
       refreshOfflineTextIds: () =>
         services.listOfflineTextChapters().then(
-          (ids) => setters.setOfflineTextIds(readableTextIds(ids)),
-          () => setters.setOfflineTextIds(readableTextIds(null)),
+          (ids) => dispatch({ type: 'offlineTextListed', ids }),
+          () => dispatch({ type: 'offlineTextListed', ids: null }),
         ),
       setDownloading,
-      setProgress: setters.setOfflineProgress,
-      setOfflineItems: setters.setOfflineItems,
-      showToast: setters.showToast,
+      setProgress: (progress) => dispatch({ type: 'downloadProgress', progress }),
+      setOfflineItems: (items) => dispatch({ type: 'offlineListed', items }),
+      showToast,
     });
   }, []);
 
   const clearOfflineAudio = useCallback(() => {
-    const { services, state, setOfflineItems, showToast } = latest.current;
+    const { services, state, dispatch, showToast } = latest.current;
     return clearVault({
       offlineItems: state.offlineItems,
       deleteOfflineSurah: services.deleteOfflineSurah,
       listOfflineSurahs: services.listOfflineSurahs,
-      setOfflineItems,
+      setOfflineItems: (items) => dispatch({ type: 'offlineListed', items }),
       showToast,
     });
   }, []);

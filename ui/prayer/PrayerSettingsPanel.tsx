@@ -61,10 +61,10 @@ export function PrayerSettingsPanel({ uiLanguage, config, onChangePrayerConfig }
         </span>
         <div class="prayer-segmented" role="group" aria-label={t(uiLanguage, 'asrMadhab')}>
           <button type="button" aria-pressed={config.madhab === 'shafi'} onClick={() => setMadhab('shafi')}>
-            Shafi / Standard
+            {fixedEnglish.madhabShafi}
           </button>
           <button type="button" aria-pressed={config.madhab === 'hanafi'} onClick={() => setMadhab('hanafi')}>
-            Hanafi
+            {fixedEnglish.madhabHanafi}
           </button>
         </div>
       </div>

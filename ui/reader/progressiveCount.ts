@@ -105,7 +105,7 @@ export function useProgressiveCount(
   useLayoutEffect(() => {
     streams.add(reveal);
     return () => void streams.delete(reveal);
-  }, []);
+  }, [reveal]);
 
   // After each commit: settle waiting jumps, size the next piece from this one's cost, queue it.
   useLayoutEffect(() => {
@@ -123,7 +123,7 @@ export function useProgressiveCount(
       const size = pieceSize.current;
       setState((s) => (s.resetKey === resetKey ? { ...s, count: Math.min(total, s.count + size) } : s));
     });
-  }, [count, total, resetKey]);
+  }, [count, total, resetKey, reveal]);
 
   return count;
 }

@@ -35,6 +35,7 @@ export function usePageFonts(isActive: boolean, pageNumbers: readonly number[], 
       isStopped = true;
     };
     // The page list is compared by its numbers, not its identity.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- pagesKey stands for pageNumbers
   }, [isActive, pagesKey, fonts]);
   return version;
 }

@@ -85,7 +85,7 @@ export function SearchDialog({
         </label>
         {jump && (
           <button type="button" class="btn btn-primary search-jump" onClick={() => choose(jump.chapterId, jump.verseNumber)}>
-            Jump to {jump.label}
+            {fixedEnglish.jumpTo(jump.label)}
           </button>
         )}
         {chapters.length > 0 && (

@@ -38,7 +38,7 @@ export function AppShell({ services }: AppShellProps) {
       const doc = shell.accounts.latest();
       if (doc) downloadBackup(doc);
     },
-    onGoHome: () => shell.setView('home'),
+    onGoHome: () => shell.dispatch({ type: 'navigated', view: 'home' }),
   };
 
   return (
@@ -58,8 +58,8 @@ export function AppShell({ services }: AppShellProps) {
           view={shell.view}
           layoutKey={`${shell.uiLanguage}:${shell.activeProfile.id}`}
           onNavigate={shell.navigateTo}
-          onOpenSearch={() => shell.setSearchOpen(true)}
-          onOpenSettings={() => shell.setSettingsOpen(true)}
+          onOpenSearch={() => shell.dispatch({ type: 'dialogSet', dialog: 'search', open: true })}
+          onOpenSettings={() => shell.dispatch({ type: 'dialogSet', dialog: 'settings', open: true })}
         />
         {!shell.isOnline && (
           <div class="shell-offline-banner" role="status">
@@ -85,15 +85,15 @@ export function AppShell({ services }: AppShellProps) {
         {shell.showPlayerBar && <ShellPlayerBar shell={shell} />}
         <SearchDialog
           uiLanguage={shell.uiLanguage}
-          open={shell.searchOpen}
+          open={shell.dialogs.search}
           surahs={shell.surahs}
-          onClose={() => shell.setSearchOpen(false)}
+          onClose={() => shell.dispatch({ type: 'dialogSet', dialog: 'search', open: false })}
           onJumpToVerse={shell.jumpToVerse}
           searchVerses={shell.services.searchVerses}
         />
         <ShellTafsirDialog shell={shell} />
         <SurahDrawer
-          open={shell.surahDrawerOpen}
+          open={shell.dialogs.surahDrawer}
           uiLanguage={shell.uiLanguage}
           surahs={shell.surahs}
           currentChapterId={shell.currentChapterId}
@@ -103,12 +103,12 @@ export function AppShell({ services }: AppShellProps) {
           offlineAudioIds={shell.offlineAudioIds}
           onSelectSurah={(chapterId) => {
             shell.openChapter(chapterId);
-            if (shell.view !== 'quran' && shell.view !== 'listen') shell.setView('quran');
+            if (shell.view !== 'quran' && shell.view !== 'listen') shell.dispatch({ type: 'navigated', view: 'quran' });
           }}
-          onClose={() => shell.setSurahDrawerOpen(false)}
+          onClose={() => shell.dispatch({ type: 'dialogSet', dialog: 'surahDrawer', open: false })}
         />
         <SettingsDialog
-          open={shell.settingsOpen}
+          open={shell.dialogs.settings}
           settings={shell.settings}
           translationsCatalog={shell.translationsCatalog}
           surahs={shell.surahs}
@@ -121,7 +121,7 @@ export function AppShell({ services }: AppShellProps) {
           onUpdate={shell.updateSettings}
           onDownloadOfflineSelection={(selection) => void shell.downloadOfflineSelection(selection)}
           onClearOfflineAudio={() => void shell.clearOfflineAudio()}
-          onClose={() => shell.setSettingsOpen(false)}
+          onClose={() => shell.dispatch({ type: 'dialogSet', dialog: 'settings', open: false })}
         />
         <ShortcutsDialog uiLanguage={shell.uiLanguage} open={helpOpen} onClose={() => setHelpOpen(false)} />
         <ShellToast message={shell.toastMessage} raised={shell.showPlayerBar} />

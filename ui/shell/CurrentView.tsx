@@ -2,13 +2,45 @@ import { ListeningStage } from '../audio/ListeningStage';
 import { AdhkarView } from '../devotions/AdhkarView';
 import { HomeView } from '../home/HomeView';
 import { PrayerView } from '../prayer/PrayerView';
-import type { AppShellModel } from './useAppShell';
-import { ShellAccountsView } from './ShellAccountsView';
-import { listenThenReveal, ShellReader, stopListening } from './ShellReader';
+import type { AppShellModel } from './appShellModel.types';
+import { ShellAccountsView, type AccountsViewModel } from './ShellAccountsView';
+import { listenThenReveal, ShellReader, stopListening, type ReaderModel } from './ShellReader';
 import { toggleMemorizedAyah } from '../accounts/profileEdits';
 
+type ListeningStageModel = Pick<
+  AppShellModel,
+  | 'settings'
+  | 'activeProfile'
+  | 'updateActiveProfile'
+  | 'uiLanguage'
+  | 'currentSurah'
+  | 'chapter'
+  | 'reciters'
+  | 'playback'
+  | 'isOnline'
+  | 'downloadedReciterIds'
+  | 'services'
+  | 'dispatch'
+  | 'selectReciter'
+  | 'updateSettings'
+  | 'pauseOrPlay'
+  | 'changeSpeed'
+  | 'changeVerseGap'
+  | 'rangeDraft'
+  | 'togglePlayback'
+  | 'playRange'
+>;
+
+export type CurrentViewModel = ReaderModel &
+  AccountsViewModel &
+  ListeningStageModel &
+  Pick<
+    AppShellModel,
+    'view' | 'offlineItems' | 'offlineTextIds' | 'navigateTo' | 'applyProgressEvent'
+  >;
+
 /** The view of the navigation bar that is current, wired to the shell's state and handlers. */
-export function CurrentView({ shell }: { shell: AppShellModel }) {
+export function CurrentView({ shell }: { shell: CurrentViewModel }) {
   const profile = shell.activeProfile;
   if (!profile) return null;
   const { uiLanguage } = shell;
@@ -63,7 +95,7 @@ export function CurrentView({ shell }: { shell: AppShellModel }) {
   }
 }
 
-function ShellListeningStage({ shell }: { shell: AppShellModel }) {
+function ShellListeningStage({ shell }: { shell: ListeningStageModel }) {
   const settings = shell.settings;
   if (!settings) return null;
   return (
@@ -77,7 +109,7 @@ function ShellListeningStage({ shell }: { shell: AppShellModel }) {
       isOnline={shell.isOnline}
       downloadedReciterIds={shell.downloadedReciterIds}
       player={shell.services.player}
-      onOpenSurahDrawer={() => shell.setSurahDrawerOpen(true)}
+      onOpenSurahDrawer={() => shell.dispatch({ type: 'dialogSet', dialog: 'surahDrawer', open: true })}
       onSelectReciter={shell.selectReciter}
       onChangeAmbient={(ambientSound) => shell.updateSettings({ ambientSound })}
       onChangeAmbientVolume={(ambientVolume) => shell.updateSettings({ ambientVolume })}

@@ -1,11 +1,25 @@
 import { AccountsView } from '../accounts/AccountsView';
 import { activeProfileOf, addProfile, deleteProfile, switchProfile } from '../accounts/accountsDocument';
 import { toggleMemorizedSurah, withDailyGoal } from '../accounts/profileEdits';
-import type { AppShellModel } from './useAppShell';
+import type { AppShellModel } from './appShellModel.types';
 import { fixedEnglish } from '../i18n/fixedEnglish';
 
+export type AccountsViewModel = Pick<
+  AppShellModel,
+  | 'accounts'
+  | 'activeProfile'
+  | 'store'
+  | 'uiLanguage'
+  | 'surahs'
+  | 'openChapter'
+  | 'showToast'
+  | 'updateActiveProfile'
+  | 'jumpToVerse'
+  | 'importStore'
+>;
+
 /** The account view with the account operations the shell runs on the whole document. */
-export function ShellAccountsView({ shell }: { shell: AppShellModel }) {
+export function ShellAccountsView({ shell }: { shell: AccountsViewModel }) {
   const { accounts, activeProfile, store } = shell;
   if (!store || !activeProfile) return null;
   const onDocument = (change: (doc: NonNullable<typeof store>) => NonNullable<typeof store>) => {

@@ -1,12 +1,32 @@
 import { PlayerBar } from '../audio/PlayerBar';
-import type { AppShellModel } from './useAppShell';
+import type { AppShellModel } from './appShellModel.types';
 import { isRecitationSaved } from './shellState';
+
+export type PlayerBarModel = Pick<
+  AppShellModel,
+  | 'availability'
+  | 'isOnline'
+  | 'playback'
+  | 'surahs'
+  | 'currentSurah'
+  | 'uiLanguage'
+  | 'reciters'
+  | 'selectedReciterId'
+  | 'playbackSpeed'
+  | 'downloadedReciterIds'
+  | 'isDownloadingOffline'
+  | 'services'
+  | 'pauseOrPlay'
+  | 'selectReciter'
+  | 'saveCurrentSurahOffline'
+  | 'changeSpeed'
+>;
 
 /**
  * The persistent player bar, fed from the shell. While a chapter plays it names that chapter,
  * even when the user reads another one, since its button acts on what plays.
  */
-export function ShellPlayerBar({ shell }: { shell: AppShellModel }) {
+export function ShellPlayerBar({ shell }: { shell: PlayerBarModel }) {
   const { availability, isOnline, playback } = shell;
   const playing = playback.isPlaying || playback.isLoading;
   const surah = (playing && shell.surahs.find((s) => s.id === playback.chapterId)) || shell.currentSurah;

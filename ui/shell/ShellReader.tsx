@@ -1,15 +1,45 @@
 import { makeBookmark, toggleBookmark, toggleMemorizedAyah, updateNote } from '../accounts/profileEdits';
-import type { TafsirResource, VerseRecord } from '../content/types';
 import { DEFAULT_TAFSIR_ID } from '../content/defaults';
 import { ReaderListenDock } from '../audio/ReaderListenDock';
 import { ReaderView } from '../reader/ReaderView';
 import { TafsirDialog } from '../reader/TafsirDialog';
-import type { AppShellModel } from './useAppShell';
+import type { AppShellModel } from './appShellModel.types';
 import { isRecitationSaved } from './shellState';
 import { fixedEnglish } from '../i18n/fixedEnglish';
 
+export type ReaderModel = Pick<
+  AppShellModel,
+  | 'settings'
+  | 'activeProfile'
+  | 'playback'
+  | 'currentChapterId'
+  | 'uiLanguage'
+  | 'currentSurah'
+  | 'chapter'
+  | 'availability'
+  | 'isOnline'
+  | 'isDownloadingOffline'
+  | 'services'
+  | 'strings'
+  | 'dispatch'
+  | 'updateSettings'
+  | 'updateActiveProfile'
+  | 'togglePlayback'
+  | 'pauseOrPlay'
+  | 'repeatFromVerse'
+  | 'playRange'
+  | 'saveCurrentSurahOffline'
+  | 'openChapter'
+  | 'showToast'
+>;
+
+export type TafsirDialogModel = Pick<
+  AppShellModel,
+  'tafsirVerse' | 'activeProfile' | 'uiLanguage' | 'tafsirs' | 'settings' | 'dispatch' | 'updateSettings' | 'updateActiveProfile' | 'showToast'
+>;
+
 /** The reader wired to the shell's chapter, profile and player. */
-export function ShellReader({ shell }: { shell: AppShellModel }) {
+export function ShellReader({ shell }: { shell: ReaderModel }) {
   const { settings, activeProfile: profile, playback } = shell;
   if (!settings || !profile) return null;
   const isPlayingHere = playback.isPlaying && playback.chapterId === shell.currentChapterId;
@@ -31,9 +61,9 @@ export function ShellReader({ shell }: { shell: AppShellModel }) {
         player={shell.services.player}
         onChangeMode={(readerMode) => {
           shell.updateSettings({ readerMode });
-          if (readerMode === 'focus') shell.setView('listen');
+          if (readerMode === 'focus') shell.dispatch({ type: 'navigated', view: 'listen' });
         }}
-        onOpenSurahDrawer={() => shell.setSurahDrawerOpen(true)}
+        onOpenSurahDrawer={() => shell.dispatch({ type: 'dialogSet', dialog: 'surahDrawer', open: true })}
         onTogglePlaySurah={() => shell.togglePlayback()}
         onPlayFromVerse={(verseKey) => shell.togglePlayback(verseKey)}
         onRepeatFromVerse={shell.repeatFromVerse}
@@ -41,7 +71,7 @@ export function ShellReader({ shell }: { shell: AppShellModel }) {
         onToggleBookmark={(verse) =>
           shell.updateActiveProfile((p) => toggleBookmark(p, makeBookmark({ verse, chapter: shell.currentSurah })))
         }
-        onOpenTafsir={(verse) => shell.setTafsirVerse(verse)}
+        onOpenTafsir={(verse) => shell.dispatch({ type: 'tafsirSet', verse })}
         onNavigateSurah={shell.openChapter}
         onToast={shell.showToast}
         memorizedAyahs={profile.memorizedAyahs}
@@ -61,13 +91,13 @@ export function ShellReader({ shell }: { shell: AppShellModel }) {
 }
 
 /** Plays one verse of the current chapter once, then stops for the user to recite it. */
-export function listenThenReveal(shell: AppShellModel, verseKey: string): void {
+export function listenThenReveal(shell: Pick<AppShellModel, 'playRange'>, verseKey: string): void {
   const verse = Number(verseKey.split(':')[1]);
   if (Number.isInteger(verse) && verse > 0) shell.playRange(verse, verse, 1);
 }
 
 /** The verse heard has been recited and shown: its one-verse range goes. */
-export function stopListening(shell: AppShellModel, verseKey: string): void {
+export function stopListening(shell: Pick<AppShellModel, 'playback' | 'services'>, verseKey: string): void {
   const { rangeStartVerse, rangeEndVerse, chapterId } = shell.playback;
   const verse = Number(verseKey.split(':')[1]);
   if (chapterId === Number(verseKey.split(':')[0]) && rangeStartVerse === verse && rangeEndVerse === verse) {
@@ -76,14 +106,14 @@ export function stopListening(shell: AppShellModel, verseKey: string): void {
 }
 
 /** The tafsir and note dialog, mounted for the shell's whole life. */
-export function ShellTafsirDialog({ shell }: { shell: AppShellModel }) {
-  const verse = (shell.tafsirVerse as VerseRecord | null) ?? null;
+export function ShellTafsirDialog({ shell }: { shell: TafsirDialogModel }) {
+  const verse = shell.tafsirVerse;
   const notes = shell.activeProfile?.notes ?? {};
   return (
     <TafsirDialog
       uiLanguage={shell.uiLanguage}
       verse={verse}
-      tafsirs={shell.tafsirs as TafsirResource[]}
+      tafsirs={shell.tafsirs}
       selectedTafsirId={shell.settings?.selectedTafsirId ?? DEFAULT_TAFSIR_ID}
       initialNote={verse ? (notes[verse.verse_key]?.text ?? '') : ''}
       onChangeTafsirId={(selectedTafsirId) => shell.updateSettings({ selectedTafsirId })}
@@ -91,7 +121,7 @@ export function ShellTafsirDialog({ shell }: { shell: AppShellModel }) {
         shell.updateActiveProfile((p) => updateNote(p, verseKey, text));
         shell.showToast(fixedEnglish.savedNoteFor(verseKey));
       }}
-      onClose={() => shell.setTafsirVerse(null)}
+      onClose={() => shell.dispatch({ type: 'tafsirSet', verse: null })}
     />
   );
 }

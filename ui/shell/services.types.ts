@@ -3,7 +3,14 @@
 import type { LoadedAccounts } from '../accounts/accountsStore';
 import type { AccountsDocument, Profile, ProgressEvent } from '../accounts/types';
 import type { SettingsRecord } from '../appearance/settings';
-import type { ChapterAudio, ChapterRecord, TranslationResource, VerseRecord, VerseSearchResult } from '../content/types';
+import type {
+  ChapterAudio,
+  ChapterRecord,
+  TafsirResource,
+  TranslationResource,
+  VerseRecord,
+  VerseSearchResult,
+} from '../content/types';
 import type { DownloadRequest, OfflineSurahMeta } from '../storage/types';
 import type { PlaybackSession } from '../audio/types';
 import type { RecitationPlayer } from '../audio/RecitationPlayer';
@@ -25,7 +32,7 @@ export interface ShellServices {
   loadChapterList(language: UiLanguage): Promise<ChapterRecord[]>;
   loadReciters(language: UiLanguage): Promise<ReciterLike[]>;
   loadTranslationCatalog(language: UiLanguage): Promise<TranslationResource[]>;
-  loadTafsirCatalog(language: UiLanguage): Promise<unknown[]>;
+  loadTafsirCatalog(language: UiLanguage): Promise<TafsirResource[]>;
   loadChapterVerses(
     chapterId: number,
     translationIds: number[],

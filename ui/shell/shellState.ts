@@ -5,6 +5,8 @@ import type { SettingsRecord } from '../appearance/settings';
 import { DEFAULT_RECITER_ID } from '../content/defaults';
 import type { OfflineSurahMeta } from '../storage/types';
 import type { PlaybackState } from '../audio/types';
+import type { ChapterAudio, VerseRecord } from '../content/types';
+import type { OfflineProgress } from '../offline/downloadSelection';
 
 /** The views of the navigation bar, in their order. */
 export const viewIds = ['home', 'quran', 'listen', 'adhkar', 'prayer', 'account'] as const;
@@ -117,4 +119,110 @@ export function reciterChoices<R extends { id: number; name: string }>(
  */
 export function isRecitationSaved(availability: OfflineAvailability, isOnline: boolean): boolean {
   return availability.hasAudioForReciter || (!isOnline && availability.hasAnyAudio);
+}
+
+/** The dialogs the shell opens; each has its own flag, as a shortcut may open one over another. */
+export type ShellDialog = 'surahDrawer' | 'search' | 'settings';
+
+/** What the shell shows and holds besides the accounts document and the player. */
+export interface ShellState {
+  view: ViewId;
+  chapterId: number;
+  dialogs: Record<ShellDialog, boolean>;
+  /** The verse whose tafsir and note dialog is open. */
+  tafsirVerse: VerseRecord | null;
+  /** "Repeat from here": the listening stage opens with its range starting at this verse. */
+  rangeDraft: { verseKey: string } | null;
+  offlineItems: OfflineSurahMeta[];
+  offlineTextIds: number[];
+  isDownloadingOffline: boolean;
+  offlineProgress: OfflineProgress | null;
+}
+
+export type ShellEvent =
+  | { type: 'navigated'; view: ViewId }
+  | { type: 'chapterOpened'; chapterId: number }
+  /** A jump to a verse (search, bookmark, continue reading) shows it in the reader. */
+  | { type: 'jumped'; chapterId: number }
+  | { type: 'rangeDrafted'; verseKey: string }
+  | { type: 'dialogSet'; dialog: ShellDialog; open: boolean }
+  | { type: 'tafsirSet'; verse: VerseRecord | null }
+  | { type: 'offlineListed'; items: OfflineSurahMeta[] }
+  | { type: 'offlineSaved'; meta: OfflineSurahMeta }
+  /** The saved text chapters as listed; null for a failed listing. */
+  | { type: 'offlineTextListed'; ids: number[] | null }
+  | { type: 'downloadBusy'; busy: boolean }
+  | { type: 'downloadProgress'; progress: OfflineProgress | null };
+
+export const initialShellState: ShellState = {
+  view: 'home',
+  chapterId: 1,
+  dialogs: { surahDrawer: false, search: false, settings: false },
+  tafsirVerse: null,
+  rangeDraft: null,
+  offlineItems: [],
+  offlineTextIds: [],
+  isDownloadingOffline: false,
+  offlineProgress: null,
+};
+
+export function shellReducer(state: ShellState, event: ShellEvent): ShellState {
+  switch (event.type) {
+    case 'navigated':
+      return state.view === event.view ? state : { ...state, view: event.view };
+    case 'chapterOpened':
+      return state.chapterId === event.chapterId ? state : { ...state, chapterId: event.chapterId };
+    case 'jumped':
+      return { ...state, chapterId: event.chapterId, view: 'quran' };
+    case 'rangeDrafted':
+      return { ...state, rangeDraft: { verseKey: event.verseKey }, view: 'listen' };
+    case 'dialogSet':
+      if (state.dialogs[event.dialog] === event.open) return state;
+      return { ...state, dialogs: { ...state.dialogs, [event.dialog]: event.open } };
+    case 'tafsirSet':
+      return { ...state, tafsirVerse: event.verse };
+    case 'offlineListed':
+      return { ...state, offlineItems: event.items };
+    case 'offlineSaved':
+      return { ...state, offlineItems: withOfflineItem(state.offlineItems, event.meta) };
+    case 'offlineTextListed':
+      return { ...state, offlineTextIds: readableTextIds(event.ids) };
+    case 'downloadBusy':
+      return { ...state, isDownloadingOffline: event.busy };
+    case 'downloadProgress':
+      return { ...state, offlineProgress: event.progress };
+  }
+}
+
+/** The current chapter's verses and audio record as the loads leave them. */
+export interface LoadedChapter {
+  verses: VerseRecord[];
+  chapterAudio: ChapterAudio | null;
+  loading: boolean;
+  error: string | null;
+}
+
+export type ChapterLoadEvent =
+  | { type: 'versesRequested' }
+  | { type: 'versesLoaded'; verses: VerseRecord[] }
+  | { type: 'versesFailed'; error: string }
+  | { type: 'audioRequested' }
+  | { type: 'audioLoaded'; audio: ChapterAudio };
+
+export const initialChapterLoad: LoadedChapter = { verses: [], chapterAudio: null, loading: true, error: null };
+
+/** The verses of the previous load stay on screen until the next arrive or fail. */
+export function chapterLoadReducer(state: LoadedChapter, event: ChapterLoadEvent): LoadedChapter {
+  switch (event.type) {
+    case 'versesRequested':
+      return { ...state, loading: true, error: null };
+    case 'versesLoaded':
+      return { ...state, verses: event.verses, loading: false };
+    case 'versesFailed':
+      return { ...state, error: event.error, loading: false };
+    case 'audioRequested':
+      return state.chapterAudio === null ? state : { ...state, chapterAudio: null };
+    case 'audioLoaded':
+      return { ...state, chapterAudio: event.audio };
+  }
 }

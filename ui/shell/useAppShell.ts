@@ -1,27 +1,28 @@
 // The shell's shared state and the handlers it hands to views.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import type { AccountsDocument, Profile } from '../accounts/types';
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'preact/hooks';
+import type { AccountsDocument, Profile, ProgressEvent } from '../accounts/types';
 import { validPlaybackSpeed, type SettingsRecord } from '../appearance/settings';
-import type { ChapterRecord, TranslationResource } from '../content/types';
 import { DEFAULT_RECITER_ID } from '../content/defaults';
-import type { OfflineSurahMeta } from '../storage/types';
 import type { PlaybackSession, PlaybackState } from '../audio/types';
 import { tableFor } from '../i18n/t';
 import { validVerseGap } from '../audio/verseGap';
 import type { UiLanguage } from '../i18n/strings';
-import type { ReciterLike, ShellServices } from './services.types';
+import type { ShellServices } from './services.types';
+import type { AppShellModel } from './appShellModel.types';
 import {
   activeProfileOf,
   appearanceSignature,
   initialChapterId,
+  initialShellState,
   offlineAvailability,
-  readableTextIds,
   reciterChoices,
+  shellReducer,
   shouldShowPlayerBar,
   type ViewId,
 } from './shellState';
 import { useOfflineVault } from '../offline/useOfflineVault';
 import { useAccountsStore } from './useAccountsStore';
+import { useCatalogue } from './useCatalogue';
 import { chapterLoadKey, JUMP_SCROLL_DELAY_MS, scrollToVerse, useChapterLoad } from './useChapterLoad';
 import { useOnlineFlag } from './useOnlineFlag';
 import { useToast } from './useToast';
@@ -32,29 +33,11 @@ import {
 } from './playbackActions';
 import { followRecitation } from '../reader/scrollVerseIntoView';
 
-export type AppShellModel = ReturnType<typeof useAppShell>;
-
-export function useAppShell(services: ShellServices) {
+export function useAppShell(services: ShellServices): AppShellModel {
   const accounts = useAccountsStore(services.saveAccounts);
-  const { store, updateActiveProfile, updateSettings } = accounts;
-  const [view, setView] = useState<ViewId>('home');
-  const [currentChapterId, setCurrentChapterId] = useState(1);
-  const [surahs, setSurahs] = useState<ChapterRecord[]>([]);
-  const [catalogueReciters, setReciters] = useState<ReciterLike[]>([]);
-  const [translationsCatalog, setTranslationsCatalog] = useState<TranslationResource[]>([]);
-  const [tafsirs, setTafsirs] = useState<unknown[]>([]);
-  const [offlineItems, setOfflineItems] = useState<OfflineSurahMeta[]>([]);
-  const [offlineTextIds, setOfflineTextIds] = useState<number[]>([]);
-  const [isDownloadingOffline, setIsDownloadingOffline] = useState(false);
-  const [offlineProgress, setOfflineProgress] = useState<{
-    current: number;
-    total: number;
-    label: string;
-  } | null>(null);
-  const [surahDrawerOpen, setSurahDrawerOpen] = useState(false);
-  const [searchOpen, setSearchOpen] = useState(false);
-  const [settingsOpen, setSettingsOpen] = useState(false);
-  const [tafsirVerse, setTafsirVerse] = useState<unknown | null>(null);
+  const { store, adopt, replaceStore, updateActiveProfile, updateSettings } = accounts;
+  const [state, dispatch] = useReducer(shellReducer, initialShellState);
+  const { view, chapterId: currentChapterId, offlineItems, offlineTextIds } = state;
   const [playback, setPlayback] = useState<PlaybackState>(() => services.player.getSnapshot());
   const isOnline = useOnlineFlag();
   const { toastMessage, showToast } = useToast();
@@ -64,13 +47,45 @@ export function useAppShell(services: ShellServices) {
   const quietLoadKey = useRef<string | null>(null);
   const signature = useRef('');
 
+  // Start-up, once.
+  useEffect(() => {
+    const session = services.readPlaybackSession();
+    if (session && session.currentTimeMs > 0) {
+      pendingSessionResume.current = session;
+      services.player.hydrateSession(session);
+    }
+    services.loadAccounts().then(
+      ({ document: loaded, saveError }) => {
+        adopt(loaded, saveError);
+        const profile = activeProfileOf(loaded);
+        dispatch({ type: 'chapterOpened', chapterId: initialChapterId(session, profile) });
+        if (profile?.settings) {
+          signature.current = appearanceSignature(profile.settings);
+          services.applyAppearance(profile.settings, false);
+        }
+      },
+      () => undefined,
+    );
+    services.listOfflineSurahs().then(
+      (items) => dispatch({ type: 'offlineListed', items }),
+      () => dispatch({ type: 'offlineListed', items: [] }),
+    );
+    services.listOfflineTextChapters().then(
+      (ids) => dispatch({ type: 'offlineTextListed', ids }),
+      () => dispatch({ type: 'offlineTextListed', ids: null }),
+    );
+    return services.player.subscribe(setPlayback);
+  }, [services, adopt]);
+
   const activeProfile = activeProfileOf(store);
   const settings: SettingsRecord | null = activeProfile?.settings ?? null;
   const uiLanguage: UiLanguage = settings?.uiLanguage === 'ar' ? 'ar' : 'en';
   const strings = tableFor(uiLanguage);
+  const catalogue = useCatalogue(services, uiLanguage);
+  const { surahs } = catalogue;
   const reciters = useMemo(
-    () => reciterChoices(catalogueReciters, offlineItems, settings?.selectedReciterId ?? DEFAULT_RECITER_ID),
-    [catalogueReciters, offlineItems, settings?.selectedReciterId],
+    () => reciterChoices(catalogue.reciters, offlineItems, settings?.selectedReciterId ?? DEFAULT_RECITER_ID),
+    [catalogue.reciters, offlineItems, settings?.selectedReciterId],
   );
 
   // Values read by callbacks that outlive a render.
@@ -84,41 +99,6 @@ export function useAppShell(services: ShellServices) {
   const artistFor = useCallback((reciterId: number) => {
     return latest.current.reciters.find((r) => r.id === reciterId)?.name || 'Reciter';
   }, []);
-
-  // Start-up, once.
-  useEffect(() => {
-    const session = services.readPlaybackSession();
-    if (session && session.currentTimeMs > 0) {
-      pendingSessionResume.current = session;
-      services.player.hydrateSession(session);
-    }
-    services.loadAccounts().then(
-      ({ document: loaded, saveError }) => {
-        accounts.adopt(loaded, saveError);
-        const profile = activeProfileOf(loaded);
-        setCurrentChapterId(initialChapterId(session, profile));
-        if (profile?.settings) {
-          signature.current = appearanceSignature(profile.settings);
-          services.applyAppearance(profile.settings, false);
-        }
-      },
-      () => undefined,
-    );
-    services.listOfflineSurahs().then(setOfflineItems, () => setOfflineItems([]));
-    services.listOfflineTextChapters().then(
-      (ids) => setOfflineTextIds(readableTextIds(ids)),
-      () => setOfflineTextIds(readableTextIds(null)),
-    );
-    return services.player.subscribe(setPlayback);
-  }, [services]);
-
-  // Lists in the interface language; a failed refresh keeps the old list.
-  useEffect(() => {
-    services.loadChapterList(uiLanguage).then(setSurahs, () => undefined);
-    services.loadReciters(uiLanguage).then(setReciters, () => undefined);
-    services.loadTranslationCatalog(uiLanguage).then(setTranslationsCatalog, () => undefined);
-    services.loadTafsirCatalog(uiLanguage).then(setTafsirs, () => undefined);
-  }, [services, uiLanguage]);
 
   // Appearance, ambient sound and player callbacks follow the watched settings.
   const s = settings;
@@ -138,6 +118,9 @@ export function useAppShell(services: ShellServices) {
       },
       onError: showToast,
     });
+    // Only the watched settings below re-apply the appearance; the callbacks read the rest at
+    // their call, and showToast and updateActiveProfile keep their identity.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- a hand-kept list, as said above
   }, [
     services,
     s?.colorScheme,
@@ -198,7 +181,7 @@ export function useAppShell(services: ShellServices) {
 
   const navigateTo = useCallback(
     (next: ViewId) => {
-      setView(next);
+      dispatch({ type: 'navigated', view: next });
       if (next === 'quran' && latest.current.settings?.readerMode === 'focus') {
         updateSettings({ readerMode: 'study' });
       }
@@ -210,7 +193,7 @@ export function useAppShell(services: ShellServices) {
     pendingSessionResume.current = null;
     // A jump still waiting for its chapter's verses belongs to that chapter, not to this one.
     pendingJumpVerse.current = null;
-    setCurrentChapterId(chapterId);
+    dispatch({ type: 'chapterOpened', chapterId });
   }, []);
 
   // A restored backup is kept exactly as it was exported: the current chapter stays, and a reload
@@ -223,9 +206,9 @@ export function useAppShell(services: ShellServices) {
       const current = latest.current.settings ? chapterLoadKey(chapterId, latest.current.settings) : null;
       // Only a reload the restored settings cause is quiet; with none coming, no key is left behind.
       quietLoadKey.current = next !== current ? next : null;
-      accounts.replaceStore(doc);
+      replaceStore(doc);
     },
-    [accounts.replaceStore],
+    [replaceStore],
   );
 
   // Where playback stopped becomes the place to continue reading from.
@@ -250,8 +233,7 @@ export function useAppShell(services: ShellServices) {
     (chapterId: number, verseNumber?: number) => {
       pendingSessionResume.current = null;
       const alreadyShown = chapterId === latest.current.currentChapterId && readyRef.current;
-      setCurrentChapterId(chapterId);
-      setView('quran');
+      dispatch({ type: 'jumped', chapterId });
       if (latest.current.settings?.readerMode === 'focus') updateSettings({ readerMode: 'study' });
       if (alreadyShown) {
         pendingJumpVerse.current = null;
@@ -302,19 +284,14 @@ export function useAppShell(services: ShellServices) {
     );
   };
 
-  /** "Repeat from here": the listening stage opens with its range starting at the verse. */
-  const [rangeDraft, setRangeDraft] = useState<{ verseKey: string } | null>(null);
-  const repeatFromVerse = (verseKey: string) => {
-    setRangeDraft({ verseKey });
-    setView('listen');
-  };
+  const repeatFromVerse = (verseKey: string) => dispatch({ type: 'rangeDrafted', verseKey });
 
   const selectReciter = (reciterId: number) => {
     selectReciterWith(playbackContext(), reciterId, chapter.playWhenLoaded);
   };
 
   const applyProgressEvent = useCallback(
-    (event: Parameters<ShellServices['applyProgress']>[1]) =>
+    (event: ProgressEvent) =>
       updateActiveProfile((profile: Profile) => services.applyProgress(profile, event)),
     [services, updateActiveProfile],
   );
@@ -332,18 +309,12 @@ export function useAppShell(services: ShellServices) {
       verses: chapter.verses,
       chapterAudio: chapter.chapterAudio,
     },
-    setOfflineItems,
-    setOfflineTextIds,
-    setIsDownloadingOffline,
-    setOfflineProgress,
+    dispatch,
     showToast,
   });
 
   return {
     services,
-    saveCurrentSurahOffline,
-    downloadOfflineSelection,
-    clearOfflineAudio,
     accounts,
     store,
     activeProfile,
@@ -351,56 +322,48 @@ export function useAppShell(services: ShellServices) {
     uiLanguage,
     strings,
     view,
-    setView,
-    navigateTo,
     currentChapterId,
     currentSurah,
-    openChapter,
-    importStore,
-    jumpToVerse,
     surahs,
     reciters,
-    translationsCatalog,
-    tafsirs,
+    translationsCatalog: catalogue.translations,
+    tafsirs: catalogue.tafsirs,
     chapter,
     selectedReciterId,
     playbackSpeed,
-    changeSpeed,
-    changeVerseGap,
-    playRange,
-    rangeDraft,
-    repeatFromVerse,
+    rangeDraft: state.rangeDraft,
     availability,
     offlineItems,
-    setOfflineItems,
     offlineTextIds,
-    setOfflineTextIds,
     offlineAudioIds,
     offlineChapterIds,
     downloadedReciterIds,
-    isDownloadingOffline,
-    setIsDownloadingOffline,
-    offlineProgress,
-    setOfflineProgress,
+    isDownloadingOffline: state.isDownloadingOffline,
+    offlineProgress: state.offlineProgress,
     isOnline,
-    surahDrawerOpen,
-    setSurahDrawerOpen,
-    searchOpen,
-    setSearchOpen,
-    settingsOpen,
-    setSettingsOpen,
-    tafsirVerse,
-    setTafsirVerse,
+    dialogs: state.dialogs,
+    tafsirVerse: state.tafsirVerse,
     playback,
     showPlayerBar: shouldShowPlayerBar(view, playback),
     toastMessage,
-    showToast,
+    dispatch,
+    navigateTo,
+    openChapter,
+    importStore,
+    jumpToVerse,
+    changeSpeed,
+    changeVerseGap,
+    playRange,
+    repeatFromVerse,
     togglePlayback,
     pauseOrPlay,
     selectReciter,
+    saveCurrentSurahOffline,
+    downloadOfflineSelection,
+    clearOfflineAudio,
+    showToast,
     applyProgressEvent,
     updateActiveProfile,
     updateSettings,
-    pendingSessionResume,
   };
 }

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useReducer, useRef } from 'preact/hooks';
 import type { RefObject } from 'preact';
 import type { Profile } from '../accounts/types';
 import type { SettingsRecord } from '../appearance/settings';
@@ -9,6 +9,7 @@ import type { ShellServices } from './services.types';
 import { whenDrawn } from '../reader/progressiveCount';
 import { scrollVerseIntoView } from '../reader/scrollVerseIntoView';
 import { reciterNotSavedOffline } from './playbackActions';
+import { chapterLoadReducer, initialChapterLoad } from './shellState';
 
 /** Shown by the reader when a chapter's verses cannot be had from any source. */
 export const chapterLoadError =
@@ -83,10 +84,7 @@ export interface ChapterLoadState {
  * run drops everything it receives, its late audio fallback included.
  */
 export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
-  const [verses, setVerses] = useState<VerseRecord[]>([]);
-  const [chapterAudio, setChapterAudio] = useState<ChapterAudio | null>(null);
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState<string | null>(null);
+  const [{ verses, chapterAudio, loading, error }, dispatch] = useReducer(chapterLoadReducer, initialChapterLoad);
   const playOnLoad = useRef<{ reciterId: number; chapterId: number } | null>(null);
 
   const { settings, currentChapterId: chapterId, uiLanguage } = input;
@@ -100,15 +98,13 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
     const quiet = quietLoadKey.current === chapterLoadKey(chapterId, settings);
     quietLoadKey.current = null;
     let cancelled = false;
-    setLoading(true);
-    setError(null);
+    dispatch({ type: 'versesRequested' });
 
     const translationIds = showTranslations ? settings.selectedTranslationIds : [];
     services.loadChapterVerses(chapterId, translationIds, uiLanguage, reciterId).then(
       ({ verses: loaded }) => {
         if (cancelled) return;
-        setVerses(loaded);
-        setLoading(false);
+        dispatch({ type: 'versesLoaded', verses: loaded });
         const jump = pendingJumpVerse.current;
         if (jump !== null) {
           pendingJumpVerse.current = null;
@@ -126,8 +122,7 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
       },
       () => {
         if (cancelled) return;
-        setError(chapterLoadError);
-        setLoading(false);
+        dispatch({ type: 'versesFailed', error: chapterLoadError });
       },
     );
 
@@ -136,13 +131,14 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
     };
     // The inputs below are the ones whose change means another verses load; the reciter only
     // picks the saved copy the verses fall back to, which holds the same text.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- a hand-kept list, as said above
   }, [chapterId, showTranslations, translationKey, uiLanguage, settings !== null]);
 
   useEffect(() => {
     if (!settings || reciterId === undefined) return;
     const { services, pendingSessionResume } = input;
     let cancelled = false;
-    setChapterAudio(null);
+    dispatch({ type: 'audioRequested' });
     const isPlayOnLoad = () =>
       playOnLoad.current?.reciterId === reciterId && playOnLoad.current.chapterId === chapterId;
 
@@ -179,7 +175,7 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
     services.loadChapterAudio(reciterId, chapterId).then(
       ({ audio, fromOffline }) => {
         if (cancelled) return;
-        setChapterAudio(audio);
+        dispatch({ type: 'audioLoaded', audio });
         intoPlayer(audio, fromOffline);
       },
       async () => {
@@ -196,7 +192,7 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
           if (!saved) return;
           const { audio } = await services.loadChapterAudio(saved.reciterId, chapterId);
           if (cancelled) return;
-          setChapterAudio(audio);
+          dispatch({ type: 'audioLoaded', audio });
           input.updateSettings({ selectedReciterId: saved.reciterId });
         } catch {
           // no audio for this chapter
@@ -208,6 +204,7 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
       cancelled = true;
     };
     // The inputs below are the ones whose change means another audio record.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- a hand-kept list, as said above
   }, [chapterId, reciterId, settings !== null]);
 
   const playWhenLoaded = (id: number) => {

@@ -6,11 +6,32 @@ import { revealStore } from '../reader/memorize/revealStore';
 import type { VerseRecord } from '../content/types';
 import { directionFor } from '../i18n/direction';
 import { shortcutFor, type ShortcutAction } from './keyboardShortcuts';
-import type { AppShellModel } from './useAppShell';
+import type { AppShellModel } from './appShellModel.types';
 import { listenThenReveal, stopListening } from './ShellReader';
 
+/** What the shortcuts read and run. */
+export type ShortcutsModel = Pick<
+  AppShellModel,
+  | 'chapter'
+  | 'playback'
+  | 'currentChapterId'
+  | 'services'
+  | 'dispatch'
+  | 'togglePlayback'
+  | 'currentSurah'
+  | 'updateActiveProfile'
+  | 'view'
+  | 'settings'
+  | 'updateSettings'
+  | 'navigateTo'
+  | 'uiLanguage'
+  | 'playRange'
+  | 'changeSpeed'
+  | 'changeVerseGap'
+>;
+
 /** The verse a shortcut acts on: the one being recited in this chapter, else the focused row. */
-function activeVerseOf(shell: AppShellModel): VerseRecord | null {
+function activeVerseOf(shell: ShortcutsModel): VerseRecord | null {
   const verses = shell.chapter.verses;
   const { activeVerseKey, chapterId } = shell.playback;
   const focusedRow = document.activeElement?.closest('[id^="verse-"]')?.id.slice('verse-'.length);
@@ -19,7 +40,7 @@ function activeVerseOf(shell: AppShellModel): VerseRecord | null {
 }
 
 /** Memorization mode is shown: switched on, in Study or on the stage. */
-function isMemorizing(shell: AppShellModel): boolean {
+function isMemorizing(shell: ShortcutsModel): boolean {
   const settings = shell.settings;
   if (!settings?.memorize) return false;
   return shell.view === 'listen' || (shell.view === 'quran' && settings.readerMode !== 'mushaf');
@@ -29,7 +50,7 @@ function isMemorizing(shell: AppShellModel): boolean {
  * The verse the reveal keys act on: the stage's verse, else the one recited or focused in
  * Study, else the one last revealed in, else the chapter's first verse that still hides a word.
  */
-function memorizeVerseOf(shell: AppShellModel): VerseRecord | null {
+function memorizeVerseOf(shell: ShortcutsModel): VerseRecord | null {
   const verses = shell.chapter.verses;
   const { revealed, current } = revealStore.get();
   const staged = document.querySelector('.stage-focus')?.getAttribute('data-verse-key');
@@ -44,7 +65,7 @@ function memorizeVerseOf(shell: AppShellModel): VerseRecord | null {
 
 const wordCount = (verse: VerseRecord) => (verse.words ?? []).filter((w) => w.char_type_name !== 'end').length;
 
-function reveal(shell: AppShellModel, whole: boolean): void {
+function reveal(shell: ShortcutsModel, whole: boolean): void {
   const verse = memorizeVerseOf(shell);
   if (!verse) return;
   const key = verse.verse_key;
@@ -65,15 +86,15 @@ export function nextVerseGap(current: number): number {
   return verseGapChoices[(i + 1) % verseGapChoices.length];
 }
 
-function run(action: ShortcutAction, shell: AppShellModel, openHelp: () => void): void {
+function run(action: ShortcutAction, shell: ShortcutsModel, openHelp: () => void): void {
   const player = shell.services.player;
   switch (action.kind) {
     case 'search':
-      return shell.setSearchOpen(true);
+      return shell.dispatch({ type: 'dialogSet', dialog: 'search', open: true });
     case 'help':
       return openHelp();
     case 'settings':
-      return shell.setSettingsOpen(true);
+      return shell.dispatch({ type: 'dialogSet', dialog: 'settings', open: true });
     case 'togglePlay':
       return shell.togglePlayback();
     case 'stepVerse':
@@ -120,7 +141,7 @@ function run(action: ShortcutAction, shell: AppShellModel, openHelp: () => void)
 }
 
 /** The window's shortcuts (listed in the help dialog); dialogs own the keyboard while open. */
-export function useKeyboardShortcuts(shell: AppShellModel, openHelp: () => void): void {
+export function useKeyboardShortcuts(shell: ShortcutsModel, openHelp: () => void): void {
   const latest = useRef({ shell, openHelp });
   latest.current = { shell, openHelp };
   useEffect(() => {

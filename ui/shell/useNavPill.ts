@@ -48,6 +48,7 @@ export function useNavPill(barRef: RefObject<HTMLElement | null>, deps: unknown[
       direction?.disconnect();
       window.removeEventListener('resize', measure);
     };
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the caller names what moves the pill
   }, deps);
 
   return indicator;

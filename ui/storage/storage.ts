@@ -16,8 +16,6 @@ import {
 // The one set of storage operations every caller uses. Each call picks its runtime afresh.
 
 export { keepAppJsonAside, loadAppJson, readAppJsonCopies, saveAppJson } from './appJson';
-export type { AppJsonCopies, NativeCopy } from './appJson';
-export { storageKeyFor } from './storageKey';
 export { isNativeRuntime, reportToHost } from './bridge';
 export type { HostReports } from './bridge';
 

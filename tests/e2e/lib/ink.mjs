@@ -59,8 +59,6 @@ export function profileDistance(a, b, maxShift = 2) {
   return best;
 }
 
-export const inkOf = total;
-
 /** The rows moved down by `s` pixels (up when negative), the box kept. */
 const shifted = (rows, s) => rows.map((_, i) => rows[i - s] ?? 0);
 

@@ -10,7 +10,7 @@ export const repo = fileURLToPath(new URL('../../../', import.meta.url));
 export const artifacts = join(repo, 'test-artifacts');
 // The build against the fake (build/e2e, its site and app), made once and shared with
 // tools/build-e2e-app.sh and every other suite.
-export { ensureE2eApp, ensureE2eSite, FAKE_ORIGIN, FAKE_PORT } from '../../../tools/build-e2e-app.mjs';
+export { ensureE2eApp, ensureE2eSite } from '../../../tools/build-e2e-app.mjs';
 
 /** Why the journeys cannot run (the normal site is missing), else false. */
 export function journeySkipReason() {

@@ -157,8 +157,8 @@ describe('listening practice (web page)', { skip }, () => {
         return r.bottom > 0 && r.top < window.innerHeight;
       };
       // A word just out of view may be the follow's smooth scroll still under way: give it time.
-      const until = performance.now() + 3000;
-      while (!inView() && performance.now() < until) await new Promise((done) => requestAnimationFrame(done));
+      const until = window.performance.now() + 3000;
+      while (!inView() && window.performance.now() < until) await new Promise((done) => window.requestAnimationFrame(done));
       return { key: word.closest('[data-page]')?.getAttribute('data-page'), inView: inView() };
     });
     // Sampled once a second from the first marked word until the recitation has crossed a page,
