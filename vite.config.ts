@@ -23,7 +23,12 @@ export default defineConfig({
   },
   test: {
     root: '.',
-    include: ['ui/**/*.test.{ts,tsx}', 'tools/**/*.test.{ts,mjs}', 'tests/fake-service/**/*.test.mjs'],
+    include: [
+      'ui/**/*.test.{ts,tsx}',
+      'tools/**/*.test.{ts,mjs}',
+      'host/tests/**/*.test.mjs',
+      'tests/fake-service/**/*.test.mjs',
+    ],
     environment: 'happy-dom',
     passWithNoTests: true,
     setupFiles: ['tests/unit/setup.ts'],
