@@ -217,7 +217,7 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
     DispatchMessageW(&message);
   }
   // Replies still owed (a download the dispatcher stops on its way out) find no page to answer.
-  host.replies_open = false;
+  win::stop_bridge_replies();
   win::close_ui_queue();
   host.view.reset();
   host.controller.reset();

@@ -70,8 +70,11 @@ HRESULT on_resource_requested(HostState& state,
   return S_OK;
 }
 
+// Only the UI thread reads or clears it.
+bool replies_open = true;
+
 void answer(HostState& state, std::int64_t id, const shell::HttpReply& reply) {
-  if (!state.replies_open || !state.view) return;
+  if (!replies_open || !state.view) return;
   const std::wstring json = platform::utf8_to_utf16(bridge_answer_json(id, reply));
   state.view->PostWebMessageAsJson(json.c_str());
 }
@@ -101,6 +104,8 @@ HRESULT on_web_message(HostState& state, wv::ICoreWebView2WebMessageReceivedEven
                          // move-only bytes.
                          auto boxed = std::make_shared<bridge::Reply>(std::move(reply));
                          auto finish = [target, id, boxed] {
+                           // Checked before `target` is touched: after the loop it is gone.
+                           if (!replies_open) return;
                            answer(*target, id, shell::encode_reply(std::move(*boxed)));
                          };
                          if (std::this_thread::get_id() == ui_thread) {
@@ -175,6 +180,8 @@ HRESULT on_navigation_starting(wv::ICoreWebView2NavigationStartingEventArgs* arg
 }
 
 }  // namespace
+
+void stop_bridge_replies() { replies_open = false; }
 
 Status host_app_page(HostState& state) {
   wv::ICoreWebView2* view = state.view.get();

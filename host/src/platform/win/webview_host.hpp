@@ -21,11 +21,14 @@ struct HostState {
   ComPtr<webview2::ICoreWebView2Environment> environment;
   ComPtr<webview2::ICoreWebView2Controller> controller;
   ComPtr<webview2::ICoreWebView2> view;
-  bool replies_open = true;  // cleared when the loop ends: late replies find no page
 };
 
 // Sets the view up for the app: its settings, the bridge script, the asset origin, the bridge's
 // messages, downloads, permissions and navigation rules; then opens the entry page.
 Status host_app_page(HostState& state);
+
+// After the event loop: replies that still arrive (a download the dispatcher stops on its way
+// out) are dropped, never sent to a torn-down view or a state that is gone.
+void stop_bridge_replies();
 
 }  // namespace miraq::win
