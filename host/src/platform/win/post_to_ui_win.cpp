@@ -59,6 +59,8 @@ void close_ui_queue() {
 
 namespace miraq::shell {
 
+// The queue window's procedure takes over the posted task and frees it.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
 void post_to_ui(std::function<void()> task) {
   HWND window = win::queue_window;
   auto boxed = std::make_unique<std::function<void()>>(std::move(task));
@@ -68,5 +70,6 @@ void post_to_ui(std::function<void()> task) {
     static_cast<void>(boxed.release());
   }
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 }  // namespace miraq::shell

@@ -34,6 +34,8 @@ enum PermissionState : int { permission_default = 0, permission_allow = 1, permi
 
 // A slot we never call; calling one is a fault.
 #define MIRAQ_UNUSED_SLOT(n) virtual HRESULT STDMETHODCALLTYPE unused_slot_##n() = 0
+// The same in a derived interface, named apart from the base's so none looks like an override.
+#define MIRAQ_LATER_SLOT(n) virtual HRESULT STDMETHODCALLTYPE later_slot_##n() = 0
 
 struct ICoreWebView2;
 struct ICoreWebView2Controller;
@@ -306,20 +308,20 @@ struct ICoreWebView2 : Unknown {
 
 // The view's later additions, up to the download event.
 struct ICoreWebView2_4 : ICoreWebView2 {
-  MIRAQ_UNUSED_SLOT(61);
-  MIRAQ_UNUSED_SLOT(62);
-  MIRAQ_UNUSED_SLOT(63);
-  MIRAQ_UNUSED_SLOT(64);
-  MIRAQ_UNUSED_SLOT(65);
-  MIRAQ_UNUSED_SLOT(66);
-  MIRAQ_UNUSED_SLOT(67);
-  MIRAQ_UNUSED_SLOT(68);
-  MIRAQ_UNUSED_SLOT(69);
-  MIRAQ_UNUSED_SLOT(70);
-  MIRAQ_UNUSED_SLOT(71);
-  MIRAQ_UNUSED_SLOT(72);
-  MIRAQ_UNUSED_SLOT(73);
-  MIRAQ_UNUSED_SLOT(74);
+  MIRAQ_LATER_SLOT(61);
+  MIRAQ_LATER_SLOT(62);
+  MIRAQ_LATER_SLOT(63);
+  MIRAQ_LATER_SLOT(64);
+  MIRAQ_LATER_SLOT(65);
+  MIRAQ_LATER_SLOT(66);
+  MIRAQ_LATER_SLOT(67);
+  MIRAQ_LATER_SLOT(68);
+  MIRAQ_LATER_SLOT(69);
+  MIRAQ_LATER_SLOT(70);
+  MIRAQ_LATER_SLOT(71);
+  MIRAQ_LATER_SLOT(72);
+  MIRAQ_LATER_SLOT(73);
+  MIRAQ_LATER_SLOT(74);
   virtual HRESULT STDMETHODCALLTYPE
   add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* handler, EventToken* token) = 0;
 
@@ -328,6 +330,7 @@ struct ICoreWebView2_4 : ICoreWebView2 {
 };
 
 #undef MIRAQ_UNUSED_SLOT
+#undef MIRAQ_LATER_SLOT
 
 // Interface identifiers.
 inline constexpr GUID iid_environment_completed = {
