@@ -23,7 +23,13 @@ export default defineConfig({
   },
   test: {
     root: '.',
-    include: ['ui/**/*.test.{ts,tsx}', 'tools/**/*.test.{ts,mjs}', 'tests/fake-service/**/*.test.mjs', 'tests/unit/**/*.test.{ts,mjs}'],
+    include: [
+      'ui/**/*.test.{ts,tsx}',
+      'tools/**/*.test.{ts,mjs}',
+      'host/tests/**/*.test.mjs',
+      'tests/fake-service/**/*.test.mjs',
+      'tests/unit/**/*.test.{ts,mjs}',
+    ],
     environment: 'happy-dom',
     passWithNoTests: true,
     // The front end imports a module the data tool writes; a fresh clone has none yet.

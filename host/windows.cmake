@@ -82,11 +82,17 @@ add_library(miraq_shell STATIC
 target_link_libraries(miraq_shell PUBLIC miraq_core brotli_decoder bcrypt)
 
 add_library(miraq_platform_win STATIC
+  src/platform/win/app_origin.cpp
+  src/platform/win/bridge_message.cpp
+  src/platform/win/bridge_script_win.cpp
   src/platform/win/main_window_win.cpp
+  src/platform/win/post_to_ui_win.cpp
   src/platform/win/startup_thread_win.cpp
+  src/platform/win/webview_host.cpp
+  src/platform/win/webview_loader.cpp
   src/platform/win/webview_runtime.cpp
 )
-target_link_libraries(miraq_platform_win PUBLIC miraq_shell dwmapi advapi32 user32)
+target_link_libraries(miraq_platform_win PUBLIC miraq_shell dwmapi advapi32 user32 shlwapi uuid)
 
 set(MIRAQ_APP_ICON "${MIRAQ_SITE_DIR}/favicon.ico")
 set(MIRAQ_MANIFEST "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/win/miraq.exe.manifest")
@@ -101,12 +107,21 @@ target_link_libraries(miraq PRIVATE miraq_platform_win)
 # The build folder's top, beside the tests' prefix: build/win/miraq.exe.
 set_target_properties(miraq PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 
+# A stand-in for the runtime's embedding library, for the loader's tests.
+add_library(fake_webview_runtime SHARED tests/win/fake_webview_runtime.cpp)
+target_include_directories(fake_webview_runtime PRIVATE src)
+set_target_properties(fake_webview_runtime PROPERTIES PREFIX "")
+
 add_executable(miraq_shell_tests
   tests/shell/bridge_guard_test.cpp
+  tests/win/app_origin_test.cpp
+  tests/win/bridge_message_test.cpp
+  tests/win/webview_loader_test.cpp
   tests/win/webview_runtime_test.cpp
 )
 target_include_directories(miraq_shell_tests PRIVATE tests)
 target_link_libraries(miraq_shell_tests PRIVATE miraq_platform_win gtest_main)
+add_dependencies(miraq_shell_tests fake_webview_runtime)
 
 # Our WebView2 declarations against the official IDL, where the shared fixtures are beside the
 # repository: widl turns the IDL (with Wine's IDL imports from libwine-dev) into C vtable structs.

@@ -66,6 +66,42 @@ if [ "$status" -ne 3 ] || [ "$message" != "$expected" ]; then
   failed=1
 fi
 
+# A runtime that is installed but refuses to start (a stand-in library at the runtime's place):
+# the window opens (under Xvfb), the runtime's entry point is called and its refusal ends the run
+# through the same fatal path.
+echo "==> miraq.exe with a runtime that refuses" >&2
+client_key='HKCU\Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}'
+local_app_data="$("$wine_bin" cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')"
+runtime_root="$("$wine_bin" winepath -u "$local_app_data" 2>/dev/null)/Microsoft/EdgeWebView"
+case "$runtime_root" in
+  "$WINEPREFIX"/*) ;;
+  *) echo "the prefix's local app data folder was not found: $runtime_root" >&2; exit 1 ;;
+esac
+runtime_dir="$runtime_root/Application/120.0.2210.91/EBWebView/x64"
+mkdir -p "$runtime_dir"
+cp "$win_dir/host/fake_webview_runtime.dll" "$runtime_dir/EmbeddedBrowserWebView.dll"
+"$wine_bin" reg add "$client_key" /v pv /t REG_SZ /d 120.0.2210.91 /f >/dev/null 2>&1
+# The prefix's running server holds the display-less desktop of the programs before (reg too); a new one
+# takes Xvfb's.
+/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+/usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
+set +e
+output="$(timeout 120 xvfb-run -a "$wine_bin" "$win_dir/miraq.exe" 2>&1 >/dev/null)"
+status=$?
+set -e
+"$wine_bin" reg delete "$client_key" /f >/dev/null 2>&1 || true
+rm -rf "$runtime_root"
+# Only the program's own line: Xvfb's shutdown notes share the stream.
+message="$(printf '%s\n' "${output//$'\r'/}" | grep '^error while running Miraq' || true)"
+# The reason is the system's text for the refusal (E_ACCESSDENIED).
+expected="error while running Miraq: the WebView2 environment cannot be created: "
+if [ "$status" -ne 3 ] || [ "${message#"$expected"}" = "$message" ] ||
+  [ -z "${message#"$expected"}" ]; then
+  echo "miraq.exe exited with $status and said: $output" >&2
+  echo "expected exit 3 and: $expected<the system's reason>" >&2
+  failed=1
+fi
+
 # The prefix's server would otherwise linger for a few seconds after the last program.
 /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
 exit "$failed"

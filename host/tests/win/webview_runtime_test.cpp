@@ -38,7 +38,7 @@ class WebViewRuntimeTest : public ::testing::Test {
         ERROR_SUCCESS);
   }
   static fs::path plant_files(const std::wstring& version) {
-    const fs::path folder = install_root() / L"Application" / version;
+    fs::path folder = install_root() / L"Application" / version;
     fs::create_directories(folder / L"EBWebView" / L"x64");
     std::ofstream(folder / L"EBWebView" / L"x64" / L"EmbeddedBrowserWebView.dll") << "MZ";
     return folder;

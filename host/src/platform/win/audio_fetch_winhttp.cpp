@@ -28,7 +28,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int max_redirects = 10;
-constexpr std::size_t read_chunk = 64 * 1024;
+constexpr std::size_t read_chunk = std::size_t{64} * 1024;
 // A server's Content-Length is only a hint: never reserve more than this up front.
 constexpr std::uint64_t max_reserve = 64ULL * 1024 * 1024;
 
@@ -134,7 +134,7 @@ std::optional<std::string> pinned_certificate(const std::filesystem::path& file)
 
 bool server_certificate_is(HINTERNET request, const std::string& der) {
   PCCERT_CONTEXT cert = nullptr;
-  DWORD size = sizeof(cert);
+  DWORD size = sizeof(cert);  // NOLINT(bugprone-sizeof-expression): the option is a pointer
   if (!WinHttpQueryOption(request, WINHTTP_OPTION_SERVER_CERT_CONTEXT, &cert, &size) ||
       cert == nullptr) {
     return false;
@@ -370,7 +370,8 @@ class Fetch {
 }  // namespace
 
 HttpClientGlobal::HttpClientGlobal() = default;
-HttpClientGlobal::~HttpClientGlobal() = default;
+// WinHTTP has no process-wide state to give back.
+HttpClientGlobal::~HttpClientGlobal() {}
 
 Result<std::string> fetch_audio(const std::string& url, const DownloadSettings& settings,
                                 const std::atomic<bool>& stop) {

@@ -1,14 +1,21 @@
-// The Windows shell: a Win32 window for the web engine. The runtime is looked up before any
-// window exists, so a machine without it fails at once with the reason.
+// The Windows shell: a Win32 window whose client area is the web engine's view. The runtime is
+// looked up before any window exists, so a machine without it fails at once with the reason.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <dwmapi.h>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "app/identity.hpp"
+#include "platform/win/com_handler.hpp"
+#include "platform/win/ui_queue.hpp"
+#include "platform/win/webview_host.hpp"
+#include "platform/win/webview_loader.hpp"
 #include "platform/win/webview_runtime.hpp"
 #include "platform/win/win_text.hpp"
+#include "shell/bridge_guard.hpp"
 #include "shell/main_window.hpp"
 
 namespace miraq::shell {
@@ -19,7 +26,22 @@ constexpr const wchar_t* window_class = L"MiraqMainWindow";
 
 struct WindowState {
   const app::WindowConfig* config = nullptr;
+  win::HostState* host = nullptr;
+  std::optional<Error> failure;  // why the view could not be set up; ends the loop
 };
+
+// The view fills the client area.
+void fit_view(HWND window, const win::HostState& host) {
+  if (!host.controller) return;
+  RECT bounds{};
+  GetClientRect(window, &bounds);
+  host.controller->put_Bounds(bounds);
+}
+
+void fail(HWND window, WindowState& state, Error error) {
+  if (!state.failure) state.failure = std::move(error);
+  DestroyWindow(window);
+}
 
 // Logical pixels to this window's physical ones.
 int scaled(double logical, UINT dpi) {
@@ -68,7 +90,11 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_SETTINGCHANGE:
       follow_system_theme(window);
       break;
+    case WM_SIZE:
+      if (state != nullptr) fit_view(window, *state->host);
+      return 0;
     case WM_DESTROY:
+      if (state != nullptr && state->host->controller) state->host->controller->Close();
       PostQuitMessage(0);
       return 0;
     default:
@@ -99,20 +125,105 @@ Result<HWND> create_window(WindowState& state) {
   return window;
 }
 
+// The view in its window, once the environment is ready.
+void create_view(HWND window, WindowState& state) {
+  auto ready =
+      win::make_handler<webview2::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+          [window, &state](HRESULT error, webview2::ICoreWebView2Controller* controller) {
+            if (FAILED(error) || controller == nullptr) {
+              fail(window, state,
+                   Error{"the WebView2 view cannot be created: " +
+                         platform::windows_error_text(static_cast<unsigned long>(error))});
+              return S_OK;
+            }
+            win::HostState& host = *state.host;
+            host.controller = win::ComPtr<webview2::ICoreWebView2Controller>::share(controller);
+            if (FAILED(controller->get_CoreWebView2(host.view.put())) || !host.view) {
+              fail(window, state, Error{"the WebView2 view has no page"});
+              return S_OK;
+            }
+            fit_view(window, host);
+            controller->put_IsVisible(TRUE);
+            if (auto hosted = win::host_app_page(host); !hosted) {
+              fail(window, state, Error{"the page cannot be hosted: " + hosted.error().message});
+            }
+            return S_OK;
+          });
+  const HRESULT hr = state.host->environment->CreateCoreWebView2Controller(window, ready.get());
+  if (FAILED(hr)) {
+    fail(window, state,
+         Error{"the WebView2 view cannot be created: " +
+               platform::windows_error_text(static_cast<unsigned long>(hr))});
+  }
+}
+
+// The COM apartment the engine's objects live in, for the whole run of the window.
+struct ComApartment {
+  HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  ComApartment() = default;
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+  ComApartment(ComApartment&&) = delete;
+  ComApartment& operator=(ComApartment&&) = delete;
+  ~ComApartment() {
+    if (SUCCEEDED(hr)) CoUninitialize();
+  }
+};
+
 }  // namespace
 
-Status run_main_window(const app::AppContext& context, const CommandHandler& /*handler*/,
+Status run_main_window(const app::AppContext& context, const CommandHandler& handler,
                        const ShellOptions& /*options*/) {
   auto runtime = win::find_webview_runtime();
   if (!runtime) return runtime.error();
-  WindowState state{&context.window};
+  const ComApartment apartment;
+  if (FAILED(apartment.hr)) {
+    return Error{"COM cannot be started: " +
+                 platform::windows_error_text(static_cast<unsigned long>(apartment.hr))};
+  }
+  auto key = new_bridge_key();
+  if (!key) return key.error();
+  win::HostState host;
+  host.context = &context;
+  host.handler = &handler;
+  host.key = std::move(*key);
+  if (!win::open_ui_queue()) return Error{"the UI queue: " + platform::last_error_text()};
+  WindowState state{&context.window, &host, std::nullopt};
   auto window = create_window(state);
-  if (!window) return Error{"the main window cannot be created: " + window.error().message};
-  // Hosting the runtime in the window (its environment, controller and request handlers) is
-  // not built yet; until it is, a machine with the runtime ends here with that reason.
-  DestroyWindow(*window);
-  return Error{"the WebView2 runtime " + platform::utf16_to_utf8(runtime->version) +
-               " was found, but this build cannot host it yet"};
+  if (!window) {
+    win::close_ui_queue();
+    return Error{"the main window cannot be created: " + window.error().message};
+  }
+  const HWND main = *window;
+  const auto started = win::create_environment(
+      *runtime, context.web_data_dir,
+      [main, &state](Result<win::ComPtr<webview2::ICoreWebView2Environment>> environment) {
+        if (!environment) {
+          fail(main, state, environment.error());
+          return;
+        }
+        state.host->environment = std::move(*environment);
+        create_view(main, state);
+      });
+  if (!started) {
+    DestroyWindow(main);
+    win::close_ui_queue();
+    return started.error();
+  }
+  ShowWindow(main, SW_SHOWDEFAULT);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  // Replies still owed (a download the dispatcher stops on its way out) find no page to answer.
+  win::stop_bridge_replies();
+  win::close_ui_queue();
+  host.view.reset();
+  host.controller.reset();
+  host.environment.reset();
+  if (state.failure) return *state.failure;
+  return ok_status();
 }
 
 }  // namespace miraq::shell

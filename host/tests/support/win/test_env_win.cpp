@@ -28,7 +28,7 @@ fs::path roaming_folder() {
 
 // The per-user folder redirection value, which the known folder lookup reads first.
 void set_roaming_folder(const fs::path& path) {
-  const std::wstring value = path.native();
+  const std::wstring& value = path.native();
   if (RegSetKeyValueW(HKEY_CURRENT_USER,
                       L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
                       L"AppData", REG_EXPAND_SZ, value.c_str(),

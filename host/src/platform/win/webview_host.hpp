@@ -1,0 +1,34 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/context.hpp"
+#include "core/result.hpp"
+#include "platform/win/com_ptr.hpp"
+#include "platform/win/webview2_api.hpp"
+#include "shell/main_window.hpp"
+
+namespace miraq::win {
+
+// The view and what its handlers need; lives on the stack of run_main_window for the whole loop.
+struct HostState {
+  const app::AppContext* context = nullptr;
+  const shell::CommandHandler* handler = nullptr;
+  std::string key;
+  HWND window = nullptr;
+  ComPtr<webview2::ICoreWebView2Environment> environment;
+  ComPtr<webview2::ICoreWebView2Controller> controller;
+  ComPtr<webview2::ICoreWebView2> view;
+};
+
+// Sets the view up for the app: its settings, the bridge script, the asset origin, the bridge's
+// messages, downloads, permissions and navigation rules; then opens the entry page.
+Status host_app_page(HostState& state);
+
+// After the event loop: replies that still arrive (a download the dispatcher stops on its way
+// out) are dropped, never sent to a torn-down view or a state that is gone.
+void stop_bridge_replies();
+
+}  // namespace miraq::win
