@@ -9,9 +9,19 @@ export default tseslint.config(
   {
     languageOptions: {
       globals: {
-        window: 'readonly', document: 'readonly', console: 'readonly', process: 'readonly',
-        setTimeout: 'readonly', clearTimeout: 'readonly', setInterval: 'readonly', clearInterval: 'readonly',
-        URL: 'readonly', fetch: 'readonly', Buffer: 'readonly', TextEncoder: 'readonly', TextDecoder: 'readonly',
+        window: 'readonly',
+        document: 'readonly',
+        console: 'readonly',
+        process: 'readonly',
+        setTimeout: 'readonly',
+        clearTimeout: 'readonly',
+        setInterval: 'readonly',
+        clearInterval: 'readonly',
+        URL: 'readonly',
+        fetch: 'readonly',
+        Buffer: 'readonly',
+        TextEncoder: 'readonly',
+        TextDecoder: 'readonly',
       },
     },
     rules: {
@@ -53,7 +63,10 @@ export default tseslint.config(
     files: ['ui/**/*.{ts,tsx}'],
     ignores: ['ui/storage/**'],
     rules: {
-      'no-restricted-imports': ['error', { patterns: [{ group: ['**/storage/bridge*'], message: 'Use the storage layer, not the bridge.' }] }],
+      'no-restricted-imports': [
+        'error',
+        { patterns: [{ group: ['**/storage/bridge*'], message: 'Use the storage layer, not the bridge.' }] },
+      ],
     },
   },
 );

@@ -30,8 +30,15 @@ function plantBundle(dataHome, chapterId, versesJson, audioDataJson, audio) {
   writeFileSync(join(dir, 'audio_data.json'), audioDataJson);
   writeFileSync(join(dir, 'audio.mp3'), audio);
   const meta = {
-    key: `7_${chapterId}`, reciterId: 7, reciterName: 'Bench Reciter', chapterId, surahName: `Chapter ${chapterId}`,
-    surahArabic: 'x', versesCount: JSON.parse(versesJson).length, audioSizeBytes: audio.length, downloadedAt: '1700000000',
+    key: `7_${chapterId}`,
+    reciterId: 7,
+    reciterName: 'Bench Reciter',
+    chapterId,
+    surahName: `Chapter ${chapterId}`,
+    surahArabic: 'x',
+    versesCount: JSON.parse(versesJson).length,
+    audioSizeBytes: audio.length,
+    downloadedAt: '1700000000',
   };
   writeFileSync(join(dir, 'meta.json'), JSON.stringify(meta, null, 2));
 }
@@ -46,7 +53,10 @@ function chapterTwo() {
     const segments = v.words.map((w) => [w.position, t, (t += 450)]);
     return { verse_key: v.verse_key, timestamp_from: from, timestamp_to: t, segments };
   });
-  return { versesJson: JSON.stringify(verses), audioDataJson: JSON.stringify({ audio_url: 'https://x.invalid/2.mp3', file_size: 1, timestamps }) };
+  return {
+    versesJson: JSON.stringify(verses),
+    audioDataJson: JSON.stringify({ audio_url: 'https://x.invalid/2.mp3', file_size: 1, timestamps }),
+  };
 }
 
 async function memory(app, home, size) {
@@ -58,12 +68,19 @@ async function memory(app, home, size) {
   for (let k = 0; k < 3; k++) {
     writeFileSync(`/proc/${pid}/clear_refs`, '5'); // peak := current
     const before = memoryOf(pid).rss;
-    const r = await app.evaluate(`async () => (await window.miraqNative.invoke('read_offline_audio', { reciterId: 7, chapterId: 1 })).byteLength`);
+    const r = await app.evaluate(
+      `async () => (await window.miraqNative.invoke('read_offline_audio', { reciterId: 7, chapterId: 1 })).byteLength`,
+    );
     if (!r.ok || r.value !== size) throw new Error(`read failed: ${JSON.stringify(r)}`);
     growth = Math.max(growth, memoryOf(pid).peak - before);
     await sleep(300);
   }
-  report({ name: 'host memory at rest', value: idle / MB, unit: 'MB', note: 'resident set of the host process, page loaded; no target set' });
+  report({
+    name: 'host memory at rest',
+    value: idle / MB,
+    unit: 'MB',
+    note: 'resident set of the host process, page loaded; no target set',
+  });
   report({
     name: 'host memory growth, 50 MB read_offline_audio',
     value: growth / MB,
@@ -170,9 +187,13 @@ async function recitationStart(display) {
     // Way by way, the stream first: its memory is measured before any whole-file read.
     for (const way of ways) {
       for (let k = 0; k < 3; k++) {
-        for (const [size, chapterId] of [['small', 4], ['big', 3]]) {
+        for (const [size, chapterId] of [
+          ['small', 4],
+          ['big', 3],
+        ]) {
           const before = allProcessesMemory(home.dataHome);
-          const r = await app.evaluate(`async (way, chapterId) => {
+          const r = await app.evaluate(
+            `async (way, chapterId) => {
             const a = window.benchAudios.pop();
             window.benchAudio = a;
             const t = performance.now();
@@ -189,7 +210,9 @@ async function recitationStart(display) {
             clearInterval(poll);
             window.benchRelease = () => { a.pause(); a.removeAttribute('src'); a.load(); release(); };
             return ms;
-          }`, [way, chapterId]);
+          }`,
+            [way, chapterId],
+          );
           if (!r.ok) {
             // The shipped way must never fail; the others' failures are counted and told.
             if (way === 'stream') throw new Error(`${way}: ${r.error}`);
@@ -218,7 +241,7 @@ async function recitationStart(display) {
       baseline: { label: 'the same for a 1 MB recitation', value: median(times.stream.small) },
       target: '<= 200 ms',
       met: stream <= 200,
-      note: 'the element reads the file in ranges from the host\'s loopback listener',
+      note: "the element reads the file in ranges from the host's loopback listener",
     });
     report({
       name: 'saved recitation start, 100 MB, through the bridge (before)',

@@ -32,8 +32,17 @@ async function roundTrips(app) {
   if (!r.ok) throw new Error(r.error);
   const bridge = median(r.value.bridge);
   const asset = median(r.value.fetch);
-  console.log(`bridge round trip (load_app_json): ${fmt(bridge)}; same-page fetch of an embedded asset: ${fmt(asset)}; ratio ${(bridge / asset).toFixed(2)}x (target <= 2x)`);
-  report({ name: 'bridge round trip (load_app_json)', value: bridge, unit: 'ms', baseline: { label: 'fetch of an embedded asset', value: asset }, target: '<= 2x', met: bridge / asset <= 2 });
+  console.log(
+    `bridge round trip (load_app_json): ${fmt(bridge)}; same-page fetch of an embedded asset: ${fmt(asset)}; ratio ${(bridge / asset).toFixed(2)}x (target <= 2x)`,
+  );
+  report({
+    name: 'bridge round trip (load_app_json)',
+    value: bridge,
+    unit: 'ms',
+    baseline: { label: 'fetch of an embedded asset', value: asset },
+    target: '<= 2x',
+    met: bridge / asset <= 2,
+  });
 }
 
 async function bigAudio(app, file, size) {
@@ -44,7 +53,8 @@ async function bigAudio(app, file, size) {
     host.push(performance.now() - t);
     if (bytes.length !== size) throw new Error('short read');
   }
-  const r = await app.evaluate(`async (size) => {
+  const r = await app.evaluate(
+    `async (size) => {
     const times = [];
     for (let k = 0; k < 3; k++) {
       const t = performance.now();
@@ -53,12 +63,22 @@ async function bigAudio(app, file, size) {
       if (buffer.byteLength !== size) throw 'wrong size ' + buffer.byteLength;
     }
     return times;
-  }`, [size]);
+  }`,
+    [size],
+  );
   if (!r.ok) throw new Error(r.error);
   const page = median(r.value);
   const alone = median(host);
-  console.log(`read_offline_audio 50 MB into an ArrayBuffer: ${fmt(page)}; reading the file alone: ${fmt(alone)}; ratio ${(page / alone).toFixed(1)}x`);
-  report({ name: 'read_offline_audio 50 MB into the page', value: page, unit: 'ms', baseline: { label: 'reading the file alone', value: alone }, note: 'no target set; the bytes cross two processes' });
+  console.log(
+    `read_offline_audio 50 MB into an ArrayBuffer: ${fmt(page)}; reading the file alone: ${fmt(alone)}; ratio ${(page / alone).toFixed(1)}x`,
+  );
+  report({
+    name: 'read_offline_audio 50 MB into the page',
+    value: page,
+    unit: 'ms',
+    baseline: { label: 'reading the file alone', value: alone },
+    note: 'no target set; the bytes cross two processes',
+  });
 }
 
 async function firstPaint(display, binary) {
@@ -105,7 +125,13 @@ try {
   const full = await firstPaint(display.display, appBinary);
   const empty = await firstPaint(display.display, emptyPageBinary);
   console.log(`process start to first paint: front end ${fmt(full)}; one-line page ${fmt(empty)}; ratio ${(full / empty).toFixed(2)}x`);
-  report({ name: 'process start to first paint', value: full, unit: 'ms', baseline: { label: 'one-line page', value: empty }, note: 'no target set' });
+  report({
+    name: 'process start to first paint',
+    value: full,
+    unit: 'ms',
+    baseline: { label: 'one-line page', value: empty },
+    note: 'no target set',
+  });
 } finally {
   await display.stop();
 }

@@ -38,13 +38,19 @@ async function appRound(display, fake, records) {
   try {
     for (const chapterId of presaved) {
       const audio = records.get(chapterId);
-      const saved = await app.evaluate(
-        `async (p) => window.miraqNative.invoke('download_surah_offline', { payload: p })`,
-        [{
-          reciterId: 7, reciterName: 'Reciter 7', chapterId, surahName: `Surah ${chapterId}`, surahArabic: '',
-          versesCount: 1, versesJson: '[]', audioDataJson: JSON.stringify(audio), audioUrl: audio.audio_url,
-        }],
-      );
+      const saved = await app.evaluate(`async (p) => window.miraqNative.invoke('download_surah_offline', { payload: p })`, [
+        {
+          reciterId: 7,
+          reciterName: 'Reciter 7',
+          chapterId,
+          surahName: `Surah ${chapterId}`,
+          surahArabic: '',
+          versesCount: 1,
+          versesJson: '[]',
+          audioDataJson: JSON.stringify(audio),
+          audioUrl: audio.audio_url,
+        },
+      ]);
       if (!saved.ok) throw new Error(saved.error);
     }
     step('pre-saved');
@@ -54,9 +60,7 @@ async function appRound(display, fake, records) {
     const click = (css) => app.execute(`document.querySelector(${JSON.stringify(css)}).click();`);
     await click('.shell-settings');
     await click('.settings-tab[data-tab="offline"]');
-    await app.execute(
-      `[...document.querySelectorAll('.segmented-button')].find((b) => b.textContent === 'Specific Juz').click();`,
-    );
+    await app.execute(`[...document.querySelectorAll('.segmented-button')].find((b) => b.textContent === 'Specific Juz').click();`);
     await app.waitFor(`document.querySelectorAll('.settings-tile-value')[1]?.textContent === '7'`);
     await app.execute(`
       const button = document.querySelector('.settings-download');
@@ -129,8 +133,8 @@ try {
   console.log(
     `bulk download of ${timed.length} chapters (${(bytes / 1024).toFixed(0)} KiB of audio) in the native window: ` +
       `${appMs.toFixed(0)} ms, ${((timed.length * 1000) / appMs).toFixed(1)} chapters/s, ` +
-      `${((bytes / 1024 / 1024) * 1000 / appMs).toFixed(2)} MiB/s; curl for the same files: ${curlMs.toFixed(0)} ms ` +
-      `(${((bytes / 1024 / 1024) * 1000 / curlMs).toFixed(2)} MiB/s); ratio ${ratio.toFixed(2)}x (target <= 1.5x)`,
+      `${(((bytes / 1024 / 1024) * 1000) / appMs).toFixed(2)} MiB/s; curl for the same files: ${curlMs.toFixed(0)} ms ` +
+      `(${(((bytes / 1024 / 1024) * 1000) / curlMs).toFixed(2)} MiB/s); ratio ${ratio.toFixed(2)}x (target <= 1.5x)`,
   );
   report({
     name: 'bulk offline download, 30 chapters (native)',

@@ -34,7 +34,10 @@ await build({
   },
 });
 
-const cssName = execFileSync('ls', [outDir]).toString().split('\n').find((n) => n.endsWith('.css'));
+const cssName = execFileSync('ls', [outDir])
+  .toString()
+  .split('\n')
+  .find((n) => n.endsWith('.css'));
 const chapters = JSON.parse(readFileSync(resolve(root, 'ui/data/chapters-en.json'), 'utf8'));
 const page = (body) => Buffer.from(`<!doctype html><html lang="en"><meta charset="utf-8"><title>bench</title>${body}</html>`);
 const files = {
@@ -57,8 +60,7 @@ const modes = ['study', 'mushaf'];
 function firstPaint() {
   return new Promise((done) => {
     const found = () =>
-      (performance.getEntriesByName('first-paint')[0] ?? performance.getEntriesByName('first-contentful-paint')[0])
-        ?.startTime;
+      (performance.getEntriesByName('first-paint')[0] ?? performance.getEntriesByName('first-contentful-paint')[0])?.startTime;
     const wait = () => (found() ? done(found()) : requestAnimationFrame(wait));
     wait();
   });
@@ -120,7 +122,10 @@ async function inChromium() {
 function inWebKitGtk() {
   return inWebKitSession(async (session) => {
     await session.call('POST', '/window/rect', { width: 1280, height: 900 }).catch(() => undefined);
-    const out = await runEngine((path) => session.goto(origin + path), (fn, arg) => session.execute(fn, arg));
+    const out = await runEngine(
+      (path) => session.goto(origin + path),
+      (fn, arg) => session.execute(fn, arg),
+    );
     return { engine: `WebKitGTK ${session.version}`, ...out };
   });
 }
@@ -131,7 +136,10 @@ function report({ engine, paints, study, mushaf, plain }) {
   const paint = median(paints);
   console.log(`reader: chapter 2, ${engine} (${runs} fresh pages, medians)`);
   console.log(`  baseline: first paint of an empty page        ${ms(paint)}`);
-  for (const [mode, results] of [['Study + word-by-word', study], ['Mushaf Flow', mushaf]]) {
+  for (const [mode, results] of [
+    ['Study + word-by-word', study],
+    ['Mushaf Flow', mushaf],
+  ]) {
     const first = median(results.map((r) => r.firstScreenMs));
     const usable = median(results.map((r) => r.usableMs));
     const gap = Math.max(...results.map((r) => r.longestGapMs));
@@ -141,8 +149,22 @@ function report({ engine, paints, study, mushaf, plain }) {
     console.log(`  ${mode}: whole chapter usable             ${ms(usable)}, ${(usable / paint).toFixed(2)}x`);
     console.log(`  ${mode}: longest gap between frames       ${ms(gap)} (worst of the runs)`);
     const base = { label: 'empty page first paint', value: paint, unit: 'ms' };
-    line({ name: `reader: ch. 2 ${mode}, first screen (${name})`, value: first, unit: 'ms', baseline: base, target: '<= 3x', met: first / paint <= 3 });
-    line({ name: `reader: ch. 2 ${mode}, whole chapter usable (${name})`, value: usable, unit: 'ms', baseline: base, target: '<= 5x', met: usable / paint <= 5 });
+    line({
+      name: `reader: ch. 2 ${mode}, first screen (${name})`,
+      value: first,
+      unit: 'ms',
+      baseline: base,
+      target: '<= 3x',
+      met: first / paint <= 3,
+    });
+    line({
+      name: `reader: ch. 2 ${mode}, whole chapter usable (${name})`,
+      value: usable,
+      unit: 'ms',
+      baseline: base,
+      target: '<= 5x',
+      met: usable / paint <= 5,
+    });
     line({
       name: `reader: ch. 2 ${mode}, longest frame gap while drawing (${name})`,
       value: gap,
@@ -155,7 +177,9 @@ function report({ engine, paints, study, mushaf, plain }) {
   }
   const scroll = study.find((r) => r.scroll).scroll;
   const flat = plain[0];
-  console.log(`  scrolling chapter 2 (Study): ${scroll.dropped} of ${scroll.frames} frames dropped; plain page as tall: ${flat.dropped} of ${flat.frames}`);
+  console.log(
+    `  scrolling chapter 2 (Study): ${scroll.dropped} of ${scroll.frames} frames dropped; plain page as tall: ${flat.dropped} of ${flat.frames}`,
+  );
   line({
     name: `reader: ch. 2 Study scroll, frames dropped (${name})`,
     value: scroll.dropped,

@@ -31,11 +31,7 @@ self.addEventListener('activate', (event) => {
     caches
       .keys()
       .then((names) =>
-        Promise.all(
-          names
-            .filter((name) => name.startsWith(SHELL_PREFIX) && name !== SHELL_CACHE)
-            .map((name) => caches.delete(name)),
-        ),
+        Promise.all(names.filter((name) => name.startsWith(SHELL_PREFIX) && name !== SHELL_CACHE).map((name) => caches.delete(name))),
       )
       .then(() => self.clients.claim()),
   );
@@ -44,7 +40,10 @@ self.addEventListener('activate', (event) => {
 function keepCopy(request, response) {
   if (response.ok) {
     const copy = response.clone();
-    caches.open(SHELL_CACHE).then((cache) => cache.put(request, copy)).catch(() => {});
+    caches
+      .open(SHELL_CACHE)
+      .then((cache) => cache.put(request, copy))
+      .catch(() => {});
   }
   return response;
 }
@@ -56,13 +55,9 @@ self.addEventListener('fetch', (event) => {
     event.respondWith(
       fetch(request)
         .then((response) => keepCopy(request, response))
-        .catch(() =>
-          caches.match('/index.html').then((cached) => cached ?? Promise.reject(new TypeError('offline'))),
-        ),
+        .catch(() => caches.match('/index.html').then((cached) => cached ?? Promise.reject(new TypeError('offline')))),
     );
     return;
   }
-  event.respondWith(
-    caches.match(request).then((cached) => cached ?? fetch(request).then((response) => keepCopy(request, response))),
-  );
+  event.respondWith(caches.match(request).then((cached) => cached ?? fetch(request).then((response) => keepCopy(request, response))));
 });

@@ -44,7 +44,13 @@ export async function inWebKitSession(use) {
   };
   try {
     for (let i = 0; ; i++) {
-      try { await fetch(`${base}/status`); break; } catch (err) { if (i > 50) throw err; await new Promise((d) => setTimeout(d, 100)); }
+      try {
+        await fetch(`${base}/status`);
+        break;
+      } catch (err) {
+        if (i > 50) throw err;
+        await new Promise((d) => setTimeout(d, 100));
+      }
     }
     const caps = { browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary, args: ['--automation'] } };
     const { sessionId, capabilities } = await call('POST', '/session', { capabilities: { alwaysMatch: caps } });

@@ -31,7 +31,7 @@ export async function scrollThrough(pxPerFrame = 120): Promise<{ frames: number;
   let last = await frame();
   const gaps: number[] = [];
   const end = document.documentElement.scrollHeight - innerHeight;
-  for (let y = 0; y < end; ) {
+  for (let y = 0; y < end;) {
     y += pxPerFrame;
     window.scrollTo(0, y);
     const now = await frame();
@@ -81,7 +81,11 @@ export async function renderChapter2(surah: ChapterRecord, mode: ReaderMode): Pr
   // The text find-in-page looks for comes from the data itself.
   const needle =
     mode === 'study'
-      ? (last.translations?.[0]?.text ?? '').replace(/<[^>]*>/g, '').split(/\s+/).slice(0, 6).join(' ')
+      ? (last.translations?.[0]?.text ?? '')
+          .replace(/<[^>]*>/g, '')
+          .split(/\s+/)
+          .slice(0, 6)
+          .join(' ')
       : (last.words?.[0]?.text_uthmani ?? '');
   const noop = () => undefined;
   const t0 = performance.now();

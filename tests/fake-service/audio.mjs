@@ -118,4 +118,3 @@ export function hasLengthHeader(bytes) {
   const head = bytes.subarray(0, 200).toString('latin1');
   return head.includes('Info') || head.includes('Xing');
 }
-

@@ -47,7 +47,11 @@ describe.runIf(hasData)('fake content service', () => {
   describe.runIf(fixtures)('answers with the members and JSON types of recorded answers', () => {
     const read = (rel) => JSON.parse(readFileSync(join(fixtures, rel), 'utf8'));
     it.each([
-      ['recorded/verses_by_chapter_1__words_text_uthmani.json', '/verses/by_chapter/1?words=true&word_fields=text_uthmani&per_page=50', null],
+      [
+        'recorded/verses_by_chapter_1__words_text_uthmani.json',
+        '/verses/by_chapter/1?words=true&word_fields=text_uthmani&per_page=50',
+        null,
+      ],
       [
         'recorded/verses_by_chapter_36__words_translations_20_85_57_134_33__first3.json',
         '/verses/by_chapter/36?words=true&word_fields=text_uthmani&fields=text_uthmani&translations=20,85,57,134,33&per_page=3',

@@ -23,17 +23,30 @@ function checksum(buf) {
 function boxGlyph(x0, y0, x1, y1) {
   const b = table(10 + 2 + 2 + 4 + 8 + 8);
   let o = 0;
-  b.writeInt16BE(1, o); o += 2; // one contour
-  b.writeInt16BE(x0, o); o += 2;
-  b.writeInt16BE(y0, o); o += 2;
-  b.writeInt16BE(x1, o); o += 2;
-  b.writeInt16BE(y1, o); o += 2;
-  b.writeUInt16BE(3, o); o += 2; // last point index
-  b.writeUInt16BE(0, o); o += 2; // no instructions
+  b.writeInt16BE(1, o);
+  o += 2; // one contour
+  b.writeInt16BE(x0, o);
+  o += 2;
+  b.writeInt16BE(y0, o);
+  o += 2;
+  b.writeInt16BE(x1, o);
+  o += 2;
+  b.writeInt16BE(y1, o);
+  o += 2;
+  b.writeUInt16BE(3, o);
+  o += 2; // last point index
+  b.writeUInt16BE(0, o);
+  o += 2; // no instructions
   for (let i = 0; i < 4; i++) b.writeUInt8(1, o++); // on-curve, 16-bit deltas
   // Clockwise outline: up, right, down.
-  for (const dx of [x0, 0, x1 - x0, 0]) { b.writeInt16BE(dx, o); o += 2; }
-  for (const dy of [y0, y1 - y0, 0, y0 - y1]) { b.writeInt16BE(dy, o); o += 2; }
+  for (const dx of [x0, 0, x1 - x0, 0]) {
+    b.writeInt16BE(dx, o);
+    o += 2;
+  }
+  for (const dy of [y0, y1 - y0, 0, y0 - y1]) {
+    b.writeInt16BE(dy, o);
+    o += 2;
+  }
   return b;
 }
 
@@ -72,7 +85,13 @@ function cmap(codes) {
 }
 
 function nameTable(family) {
-  const records = [[1, family], [2, 'Regular'], [3, `${family} Regular`], [4, family], [6, family.replace(/\s+/g, '')]];
+  const records = [
+    [1, family],
+    [2, 'Regular'],
+    [3, `${family} Regular`],
+    [4, family],
+    [6, family.replace(/\s+/g, '')],
+  ];
   const strings = records.map(([, s]) => Buffer.from(s, 'utf16le').swap16());
   const head = table(6 + records.length * 12);
   head.writeUInt16BE(0, 0);
@@ -97,12 +116,18 @@ export function boxFont(codes, family) {
   const glyphs = [boxGlyph(50, 0, 450, 700), ...codes.map((_, i) => boxGlyph(60, 0, 60 + 300 + (i % 5) * 60, 600))];
   const loca = table((glyphs.length + 1) * 4);
   let at = 0;
-  glyphs.forEach((g, i) => { loca.writeUInt32BE(at, i * 4); at += g.length; });
+  glyphs.forEach((g, i) => {
+    loca.writeUInt32BE(at, i * 4);
+    at += g.length;
+  });
   loca.writeUInt32BE(at, glyphs.length * 4);
   const glyf = Buffer.concat(glyphs);
-  const advance = (i) => (i === 0 ? 500 : 420 + (((i - 1) % 5) * 60));
+  const advance = (i) => (i === 0 ? 500 : 420 + ((i - 1) % 5) * 60);
   const hmtx = table(glyphs.length * 4);
-  glyphs.forEach((_, i) => { hmtx.writeUInt16BE(advance(i), i * 4); hmtx.writeInt16BE(50, i * 4 + 2); });
+  glyphs.forEach((_, i) => {
+    hmtx.writeUInt16BE(advance(i), i * 4);
+    hmtx.writeInt16BE(50, i * 4 + 2);
+  });
 
   const head = table(54);
   head.writeUInt32BE(0x00010000, 0);
@@ -110,23 +135,31 @@ export function boxFont(codes, family) {
   head.writeUInt32BE(0x5f0f3cf5, 12);
   head.writeUInt16BE(0x000b, 16);
   head.writeUInt16BE(unitsPerEm, 18);
-  head.writeInt16BE(0, 36); head.writeInt16BE(0, 38); head.writeInt16BE(800, 40); head.writeInt16BE(700, 42);
+  head.writeInt16BE(0, 36);
+  head.writeInt16BE(0, 38);
+  head.writeInt16BE(800, 40);
+  head.writeInt16BE(700, 42);
   head.writeUInt16BE(8, 46); // smallest readable size
   head.writeInt16BE(2, 48);
   head.writeInt16BE(1, 50); // long loca offsets
 
   const hhea = table(36);
   hhea.writeUInt32BE(0x00010000, 0);
-  hhea.writeInt16BE(800, 4); hhea.writeInt16BE(-200, 6); hhea.writeInt16BE(0, 8);
+  hhea.writeInt16BE(800, 4);
+  hhea.writeInt16BE(-200, 6);
+  hhea.writeInt16BE(0, 8);
   hhea.writeUInt16BE(800, 10);
-  hhea.writeInt16BE(50, 12); hhea.writeInt16BE(50, 14); hhea.writeInt16BE(800, 16);
+  hhea.writeInt16BE(50, 12);
+  hhea.writeInt16BE(50, 14);
+  hhea.writeInt16BE(800, 16);
   hhea.writeInt16BE(1, 18);
   hhea.writeUInt16BE(glyphs.length, 34);
 
   const maxp = table(32);
   maxp.writeUInt32BE(0x00010000, 0);
   maxp.writeUInt16BE(glyphs.length, 4);
-  maxp.writeUInt16BE(4, 6); maxp.writeUInt16BE(1, 8);
+  maxp.writeUInt16BE(4, 6);
+  maxp.writeUInt16BE(1, 8);
   maxp.writeUInt16BE(2, 14); // zones
 
   const os2 = table(96);
@@ -139,16 +172,28 @@ export function boxFont(codes, family) {
   os2.writeUInt16BE(0x40, 62);
   os2.writeUInt16BE(codes[0] ?? 0x20, 64);
   os2.writeUInt16BE(codes.at(-1) ?? 0x20, 66);
-  os2.writeInt16BE(800, 68); os2.writeInt16BE(-200, 70); os2.writeInt16BE(0, 72);
-  os2.writeUInt16BE(800, 74); os2.writeUInt16BE(200, 76);
-  os2.writeInt16BE(500, 86); os2.writeInt16BE(700, 88);
+  os2.writeInt16BE(800, 68);
+  os2.writeInt16BE(-200, 70);
+  os2.writeInt16BE(0, 72);
+  os2.writeUInt16BE(800, 74);
+  os2.writeUInt16BE(200, 76);
+  os2.writeInt16BE(500, 86);
+  os2.writeInt16BE(700, 88);
 
   const post = table(32);
   post.writeUInt32BE(0x00030000, 0);
 
   const tables = [
-    ['OS/2', os2], ['cmap', cmap(codes)], ['glyf', glyf], ['head', head], ['hhea', hhea],
-    ['hmtx', hmtx], ['loca', loca], ['maxp', maxp], ['name', nameTable(family)], ['post', post],
+    ['OS/2', os2],
+    ['cmap', cmap(codes)],
+    ['glyf', glyf],
+    ['head', head],
+    ['hhea', hhea],
+    ['hmtx', hmtx],
+    ['loca', loca],
+    ['maxp', maxp],
+    ['name', nameTable(family)],
+    ['post', post],
   ];
   const dir = table(12 + tables.length * 16);
   dir.writeUInt32BE(0x00010000, 0);
@@ -187,7 +232,10 @@ export function pageFont(data, page) {
     for (const word of data.pageWords.get(page) ?? []) {
       for (const ch of data.glyphOf(word)) if (ch !== ' ') codes.add(ch.codePointAt(0));
     }
-    bytes = boxFont([...codes].filter((c) => c <= 0xfffe).sort((a, b) => a - b), `Miraq Fake Page ${page}`);
+    bytes = boxFont(
+      [...codes].filter((c) => c <= 0xfffe).sort((a, b) => a - b),
+      `Miraq Fake Page ${page}`,
+    );
   }
   cache.set(page, bytes);
   return bytes;

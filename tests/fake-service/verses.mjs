@@ -8,7 +8,13 @@ const verseFieldsKnown = new Set(['text_uthmani', 'text_indopak', 'chapter_id', 
 const wordFieldsKnown = new Set(['text_uthmani', 'text_indopak', 'code_v2', 'v2_page', 'verse_key', 'location']);
 
 const pad3 = (n) => String(n).padStart(3, '0');
-const list = (value) => (value ? value.split(',').map((s) => s.trim()).filter(Boolean) : []);
+const list = (value) =>
+  value
+    ? value
+        .split(',')
+        .map((s) => s.trim())
+        .filter(Boolean)
+    : [];
 
 /** Footnote ids the fake embeds: unique per translation resource and verse. */
 export const footnoteId = (resourceId, verseId) => resourceId * 10000 + verseId;

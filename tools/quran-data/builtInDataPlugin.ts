@@ -9,7 +9,11 @@ import type { Plugin } from 'vite';
 const dataFileName = /^[a-z0-9-]+\.json(\.gz)?$/;
 
 function dataFiles(dir: string): string[] {
-  return existsSync(dir) ? readdirSync(dir).filter((name) => dataFileName.test(name)).sort() : [];
+  return existsSync(dir)
+    ? readdirSync(dir)
+        .filter((name) => dataFileName.test(name))
+        .sort()
+    : [];
 }
 
 export function builtInData(dir: string): Plugin {

@@ -71,7 +71,13 @@ function skeletonMismatches(quran, reference) {
 function wordJoinMismatches(quran) {
   return Object.values(quran)
     .flat()
-    .filter((v) => v.words.filter((w) => w.char_type_name === 'word').map((w) => w.text_uthmani).join(' ') !== v.text_uthmani)
+    .filter(
+      (v) =>
+        v.words
+          .filter((w) => w.char_type_name === 'word')
+          .map((w) => w.text_uthmani)
+          .join(' ') !== v.text_uthmani,
+    )
     .map((v) => v.verse_key);
 }
 

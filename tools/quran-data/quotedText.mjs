@@ -23,7 +23,11 @@ export function encodeQuotedModule({ chaptersAr, quran }) {
     `export const quotedVerseWords: Readonly<Record<string, readonly string[]>> = ${JSON.stringify(verseWords, null, 2)};`,
     '',
     '/** The Arabic name of every chapter, chapter 1 first. */',
-    `export const chapterNamesArabic: readonly string[] = ${JSON.stringify(chaptersAr.map((c) => c.name_arabic), null, 2)};`,
+    `export const chapterNamesArabic: readonly string[] = ${JSON.stringify(
+      chaptersAr.map((c) => c.name_arabic),
+      null,
+      2,
+    )};`,
     '',
   ].join('\n');
 }

@@ -2,16 +2,40 @@
 // keys and their order are the same whatever the text came from.
 
 const chapterKeys = [
-  'id', 'revelation_place', 'revelation_order', 'bismillah_pre', 'name_simple', 'name_complex',
-  'name_arabic', 'verses_count', 'pages', 'translated_name',
+  'id',
+  'revelation_place',
+  'revelation_order',
+  'bismillah_pre',
+  'name_simple',
+  'name_complex',
+  'name_arabic',
+  'verses_count',
+  'pages',
+  'translated_name',
 ];
 const verseKeys = [
-  'id', 'verse_number', 'verse_key', 'page_number', 'juz_number', 'hizb_number', 'sajdah_number',
-  'text_uthmani', 'text_indopak', 'words', 'translations',
+  'id',
+  'verse_number',
+  'verse_key',
+  'page_number',
+  'juz_number',
+  'hizb_number',
+  'sajdah_number',
+  'text_uthmani',
+  'text_indopak',
+  'words',
+  'translations',
 ];
 const wordKeys = [
-  'id', 'position', 'char_type_name', 'text_uthmani', 'text_indopak', 'code_v2', 'v2_page',
-  'translation', 'transliteration',
+  'id',
+  'position',
+  'char_type_name',
+  'text_uthmani',
+  'text_indopak',
+  'code_v2',
+  'v2_page',
+  'translation',
+  'transliteration',
 ];
 const translationKeys = ['id', 'resource_id', 'text'];
 

@@ -38,7 +38,7 @@ function member(body, name, url) {
 async function chapterVerses(base, chapterId, fetcher) {
   const verses = [];
   // per_page 300 holds the largest chapter; later pages are followed in case the service clamps it.
-  for (let page = 1; page !== null; ) {
+  for (let page = 1; page !== null;) {
     const query = new URLSearchParams(page === 1 ? versesQuery : [...versesQuery, ['page', String(page)]]);
     const url = `${base}/verses/by_chapter/${chapterId}?${query}`;
     const body = await getJson(url, fetcher);

@@ -35,12 +35,29 @@ describe.runIf(hasBuiltIn)('quran-data --from-service', () => {
     }
     const verse = made['2'][254];
     expect(Object.keys(verse)).toEqual([
-      'id', 'verse_number', 'verse_key', 'page_number', 'juz_number', 'hizb_number', 'sajdah_number',
-      'text_uthmani', 'text_indopak', 'words', 'translations',
+      'id',
+      'verse_number',
+      'verse_key',
+      'page_number',
+      'juz_number',
+      'hizb_number',
+      'sajdah_number',
+      'text_uthmani',
+      'text_indopak',
+      'words',
+      'translations',
     ]);
     expect(verse.translations.map((t) => t.resource_id)).toEqual([85]);
     expect(Object.keys(verse.words[0])).toEqual([
-      'id', 'position', 'char_type_name', 'text_uthmani', 'text_indopak', 'code_v2', 'v2_page', 'translation', 'transliteration',
+      'id',
+      'position',
+      'char_type_name',
+      'text_uthmani',
+      'text_indopak',
+      'code_v2',
+      'v2_page',
+      'translation',
+      'transliteration',
     ]);
     expect(verse.words.at(-1)).toMatchObject({ char_type_name: 'end', text_uthmani: '٢٥٥' });
     // Every verse-by-chapter request asked for the whole chapter with the data tool's query.
@@ -69,9 +86,7 @@ describe.runIf(hasBuiltIn)('quran-data --from-service', () => {
     fake.setFault('/api/v4/verses/by_chapter/7', { status: 500 });
     try {
       const outDir = join(scratch, 'failed');
-      await expect(buildDataFiles({ outDir, fromService: fake.url })).rejects.toThrow(
-        /GET .*\/verses\/by_chapter\/7\?.* failed \(500\)/,
-      );
+      await expect(buildDataFiles({ outDir, fromService: fake.url })).rejects.toThrow(/GET .*\/verses\/by_chapter\/7\?.* failed \(500\)/);
       expect(existsSync(join(outDir, 'quran-full.json.gz'))).toBe(false);
     } finally {
       fake.clearFaults();

@@ -35,14 +35,7 @@ async function readIfFile(file) {
  * every answer. `beforeServe(pathname)` may return a promise to hold a found file back.
  * `offline()`/`online()` make every request fail at the socket, as a lost network would.
  */
-export async function startStaticSite({
-  root,
-  port = 0,
-  host = '127.0.0.1',
-  fallback = false,
-  headersFor = () => ({}),
-  beforeServe,
-} = {}) {
+export async function startStaticSite({ root, port = 0, host = '127.0.0.1', fallback = false, headersFor = () => ({}), beforeServe } = {}) {
   const base = resolve(root);
   let down = false;
   const server = createServer(async (req, res) => {

@@ -20,11 +20,25 @@ afterEach(() => {
 
 function setup(doc: AccountsDocument, overrides: Partial<AccountsViewProps> = {}) {
   const handlers = {
-    onSwitchProfile: vi.fn(), onCreateProfile: vi.fn(), onDeleteProfile: vi.fn(), onUpdateGoal: vi.fn(),
-    onToggleMemorizedSurah: vi.fn(), onJumpToVerse: vi.fn(), onImportStore: vi.fn(), onToast: vi.fn(),
+    onSwitchProfile: vi.fn(),
+    onCreateProfile: vi.fn(),
+    onDeleteProfile: vi.fn(),
+    onUpdateGoal: vi.fn(),
+    onToggleMemorizedSurah: vi.fn(),
+    onJumpToVerse: vi.fn(),
+    onImportStore: vi.fn(),
+    onToast: vi.fn(),
   };
   render(
-    <AccountsView uiLanguage="en" store={doc} activeProfile={activeProfileOf(doc)} surahs={surahs} now={() => now} {...handlers} {...overrides} />,
+    <AccountsView
+      uiLanguage="en"
+      store={doc}
+      activeProfile={activeProfileOf(doc)}
+      surahs={surahs}
+      now={() => now}
+      {...handlers}
+      {...overrides}
+    />,
   );
   return handlers;
 }
@@ -40,7 +54,7 @@ function readerDoc() {
 }
 
 describe('AccountsView', () => {
-  it('shows statistics, today\'s goal, the grid and the continue button', () => {
+  it("shows statistics, today's goal, the grid and the continue button", () => {
     const handlers = setup(readerDoc());
     expect(screen.getByRole('heading', { name: 'Local Accounts' })).toBeTruthy();
     expect(screen.getByText('2 / 114')).toBeTruthy();
@@ -121,7 +135,10 @@ describe('AccountsView', () => {
   it('exports the whole document as a dated JSON file', async () => {
     const doc = readerDoc();
     const blobs: Blob[] = [];
-    vi.spyOn(URL, 'createObjectURL').mockImplementation((b) => { blobs.push(b as Blob); return 'blob:backup'; });
+    vi.spyOn(URL, 'createObjectURL').mockImplementation((b) => {
+      blobs.push(b as Blob);
+      return 'blob:backup';
+    });
     let downloaded = '';
     vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
       downloaded = this.download;
@@ -148,6 +165,7 @@ describe('AccountsView', () => {
     await waitFor(() => expect(handlers.onToast).toHaveBeenCalled());
     expect(handlers.onToast).toHaveBeenCalledWith(restored ? 'Backup restored' : 'Unable to read backup file');
     expect(handlers.onImportStore).toHaveBeenCalledTimes(restored ? 1 : 0);
-    if (restored) expect(handlers.onImportStore.mock.calls[0][0].profiles.map((p: { name: string }) => p.name)).toEqual(['Default Reader', 'Other']);
+    if (restored)
+      expect(handlers.onImportStore.mock.calls[0][0].profiles.map((p: { name: string }) => p.name)).toEqual(['Default Reader', 'Other']);
   });
 });

@@ -227,11 +227,7 @@ export function AccountsView(props: AccountsViewProps) {
         <div class="accounts-memorized">
           {surahs.map((s) => (
             <label class="accounts-memorized-item" key={s.id}>
-              <input
-                type="checkbox"
-                checked={profile.memorizedSurahs.includes(s.id)}
-                onChange={() => props.onToggleMemorizedSurah(s.id)}
-              />
+              <input type="checkbox" checked={profile.memorizedSurahs.includes(s.id)} onChange={() => props.onToggleMemorizedSurah(s.id)} />
               <bdi>{`${s.id}. ${s.name_simple}`}</bdi>
             </label>
           ))}

@@ -7,12 +7,7 @@ export function ActivityGrid({ profile, today }: { profile: Pick<Profile, 'activ
   return (
     <div class="activity-grid" role="img" aria-label={fixedEnglish.readingActivity}>
       {activityCells(profile, today).map((cell) => (
-        <span
-          key={cell.date}
-          class="activity-cell"
-          data-level={cell.level}
-          title={`${cell.date}: ${cell.ayahsRead} ayahs`}
-        />
+        <span key={cell.date} class="activity-cell" data-level={cell.level} title={`${cell.date}: ${cell.ayahsRead} ayahs`} />
       ))}
     </div>
   );

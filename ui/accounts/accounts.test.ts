@@ -20,9 +20,18 @@ describe('profiles', () => {
     const p = createProfile('  Amina  ', 0, now);
     expect(p.id).toMatch(new RegExp(`^prof-${now.getTime()}-[0-9a-z]{5}$`));
     expect(p).toMatchObject({
-      name: 'Amina', avatarColor: profileColors[0], createdAt: now.toISOString(),
-      lastRead: { chapterId: 1, verseNumber: 1, pageNumber: 1 }, dailyGoalAyahs: 20, dailyGoalMinutes: 15,
-      streakDays: 1, lastActiveDate: '2026-12-20', totalAyahsRead: 0, memorizedSurahs: [], bookmarks: [], notes: {},
+      name: 'Amina',
+      avatarColor: profileColors[0],
+      createdAt: now.toISOString(),
+      lastRead: { chapterId: 1, verseNumber: 1, pageNumber: 1 },
+      dailyGoalAyahs: 20,
+      dailyGoalMinutes: 15,
+      streakDays: 1,
+      lastActiveDate: '2026-12-20',
+      totalAyahsRead: 0,
+      memorizedSurahs: [],
+      bookmarks: [],
+      notes: {},
       activityLog: { '2026-12-20': { date: '2026-12-20', ayahsRead: 0, minutesListened: 0, adhkarCompleted: 0 } },
     });
     expect(p.settings).toEqual(defaultSettings());
@@ -70,7 +79,10 @@ describe('profile edits', () => {
     let p = createProfile('a', 0, now);
     p = toggleBookmark(p, makeBookmark({ verse: verse(1), chapter: { id: 2, name_simple: 'Chapter Two' } }, now));
     p = toggleBookmark(p, makeBookmark({ verse: verse(2) }, now));
-    expect(p.bookmarks.map((b) => [b.verseKey, b.surahName])).toEqual([['2:2', 'Surah 2'], ['2:1', 'Chapter Two']]);
+    expect(p.bookmarks.map((b) => [b.verseKey, b.surahName])).toEqual([
+      ['2:2', 'Surah 2'],
+      ['2:1', 'Chapter Two'],
+    ]);
     expect(p.bookmarks[0].arabicSnippet).toHaveLength(64);
     p = toggleBookmark(p, makeBookmark({ verse: verse(1) }, now));
     expect(p.bookmarks.map((b) => b.verseKey)).toEqual(['2:2']);
@@ -84,7 +96,11 @@ describe('profile edits', () => {
   });
 
   it.each([
-    [0, 1], ['', 1], [-4, 1], [35, 35], ['12', 12],
+    [0, 1],
+    ['', 1],
+    [-4, 1],
+    [35, 35],
+    ['12', 12],
   ])('daily goal %j becomes %i', (entered, goal) => {
     const p = withDailyGoal(createProfile('a', 0, now), entered);
     expect([p.dailyGoalAyahs, p.dailyGoalMinutes]).toEqual([goal, 15]);
@@ -158,7 +174,13 @@ describe('loadAccounts', () => {
     let saved = false;
     const bridge = installFakeBridge({
       load_app_json: () => null,
-      save_app_json: () => new Promise((resolve) => setTimeout(() => { saved = true; resolve(null); }, 5)),
+      save_app_json: () =>
+        new Promise((resolve) =>
+          setTimeout(() => {
+            saved = true;
+            resolve(null);
+          }, 5),
+        ),
     });
     await loadAccounts(now);
     expect(saved).toBe(true);
@@ -167,7 +189,7 @@ describe('loadAccounts', () => {
 });
 
 describe('backup', () => {
-  it('is named after today\'s local date and round-trips the whole document', () => {
+  it("is named after today's local date and round-trips the whole document", () => {
     let doc = addProfile(freshDocument('a', now), 'b', now);
     doc = updateActiveProfile(doc, (p) => updateNote(toggleMemorizedSurah(p, 18), '18:10', 'note', now));
     expect(backupFileName(now)).toBe('miraq-backup-2026-12-20.json');
@@ -190,7 +212,14 @@ describe('backup', () => {
     const text = JSON.stringify({
       activeProfileId: 'p1',
       profiles: [
-        { id: 'p1', name: 'Old', streakDays: 7, settings: { uiLanguage: 'ar' }, prayerConfig: { cityName: 'Cairo', offsets: { fajr: 2 } }, extra: 'kept' },
+        {
+          id: 'p1',
+          name: 'Old',
+          streakDays: 7,
+          settings: { uiLanguage: 'ar' },
+          prayerConfig: { cityName: 'Cairo', offsets: { fajr: 2 } },
+          extra: 'kept',
+        },
         { name: 'No id' },
       ],
     });

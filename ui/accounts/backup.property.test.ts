@@ -8,9 +8,27 @@ import { applyProgress } from './progress';
 import type { AccountsDocument } from './types';
 
 const profileFields = [
-  'id', 'name', 'avatarColor', 'createdAt', 'lastRead', 'dailyGoalAyahs', 'dailyGoalMinutes', 'streakDays',
-  'lastActiveDate', 'totalAyahsRead', 'totalMinutesListened', 'totalTasbihCount', 'memorizedSurahs',
-  'bookmarks', 'notes', 'activityLog', 'settings', 'prayerConfig', 'reminders', '__proto__', 'constructor',
+  'id',
+  'name',
+  'avatarColor',
+  'createdAt',
+  'lastRead',
+  'dailyGoalAyahs',
+  'dailyGoalMinutes',
+  'streakDays',
+  'lastActiveDate',
+  'totalAyahsRead',
+  'totalMinutesListened',
+  'totalTasbihCount',
+  'memorizedSurahs',
+  'bookmarks',
+  'notes',
+  'activityLog',
+  'settings',
+  'prayerConfig',
+  'reminders',
+  '__proto__',
+  'constructor',
 ];
 // Profiles from old, foreign or damaged backups: known fields with values of any JSON type.
 const looseProfile = fc.dictionary(fc.constantFrom(...profileFields), fc.jsonValue({ maxDepth: 2 }), { maxKeys: 8 });
@@ -64,8 +82,14 @@ describe('parseBackup under any file text', () => {
           expect(Object.getPrototypeOf(p)).toBe(Object.prototype);
           for (const field of ['id', 'name', 'avatarColor'] as const) expect(p[field]).toMatch(/./);
           for (const field of ['createdAt', 'lastActiveDate'] as const) expect(typeof p[field]).toBe('string');
-          for (const field of ['dailyGoalAyahs', 'dailyGoalMinutes', 'streakDays', 'totalAyahsRead',
-            'totalMinutesListened', 'totalTasbihCount'] as const) {
+          for (const field of [
+            'dailyGoalAyahs',
+            'dailyGoalMinutes',
+            'streakDays',
+            'totalAyahsRead',
+            'totalMinutesListened',
+            'totalTasbihCount',
+          ] as const) {
             expect(Number.isFinite(p[field])).toBe(true);
           }
           for (const field of ['memorizedSurahs', 'bookmarks', 'reminders'] as const) expect(Array.isArray(p[field])).toBe(true);
@@ -92,7 +116,9 @@ describe('parseBackup under any file text', () => {
     const event = fc.record({ ayahs: fc.nat(300), minutes: fc.nat(90), adhkar: fc.nat(5), tasbih: fc.nat(100) }, { requiredKeys: [] });
     const profile = fc
       .tuple(fc.string({ maxLength: 20 }), fc.nat(7), fc.array(event, { maxLength: 4 }), fc.integer({ min: 0, max: 4e11 }))
-      .map(([name, colour, events, ms]) => events.reduce((p, e) => applyProgress(p, e), createProfile(name, colour, new Date(1.6e12 + ms))));
+      .map(([name, colour, events, ms]) =>
+        events.reduce((p, e) => applyProgress(p, e), createProfile(name, colour, new Date(1.6e12 + ms))),
+      );
     fc.assert(
       fc.property(fc.array(profile, { minLength: 1, maxLength: 3 }), fc.nat(), (profiles, pick) => {
         const doc: AccountsDocument = { activeProfileId: profiles[pick % profiles.length].id, profiles };

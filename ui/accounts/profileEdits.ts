@@ -6,9 +6,7 @@ export function toggleBookmark(profile: Profile, bookmark: Bookmark): Profile {
   const isBookmarked = profile.bookmarks.some((b) => b.verseKey === bookmark.verseKey);
   return {
     ...profile,
-    bookmarks: isBookmarked
-      ? profile.bookmarks.filter((b) => b.verseKey !== bookmark.verseKey)
-      : [bookmark, ...profile.bookmarks],
+    bookmarks: isBookmarked ? profile.bookmarks.filter((b) => b.verseKey !== bookmark.verseKey) : [bookmark, ...profile.bookmarks],
   };
 }
 
@@ -25,7 +23,9 @@ export function makeBookmark({ verse, chapter }: BookmarkSource, now: Date = new
     chapterId,
     verseNumber: verse.verse_number,
     surahName: chapter?.name_simple || `Surah ${chapterId}`,
-    arabicSnippet: Array.from(verse.text_uthmani ?? '').slice(0, 64).join(''),
+    arabicSnippet: Array.from(verse.text_uthmani ?? '')
+      .slice(0, 64)
+      .join(''),
     createdAt: now.toISOString(),
   };
 }
@@ -50,9 +50,7 @@ export function toggleMemorizedSurah(profile: Profile, chapterId: number): Profi
   const has = profile.memorizedSurahs.includes(chapterId);
   return {
     ...profile,
-    memorizedSurahs: has
-      ? profile.memorizedSurahs.filter((id) => id !== chapterId)
-      : [...profile.memorizedSurahs, chapterId],
+    memorizedSurahs: has ? profile.memorizedSurahs.filter((id) => id !== chapterId) : [...profile.memorizedSurahs, chapterId],
   };
 }
 

@@ -86,7 +86,7 @@ describe('progress events', () => {
     expect(applyProgress(profileAt(now), chapterLoadEvent(versesCount), now).totalAyahsRead).toBe(credited);
   });
 
-  it('caps today\'s goal at 100 % and never divides by zero', () => {
+  it("caps today's goal at 100 % and never divides by zero", () => {
     const read = applyProgress(profileAt(now), { ayahs: 30 }, now);
     expect(todayGoalPercent({ ...read, dailyGoalAyahs: 20 }, now)).toBe(100);
     expect(todayGoalPercent({ ...read, dailyGoalAyahs: 0 }, now)).toBe(100);
@@ -94,7 +94,13 @@ describe('progress events', () => {
   });
 
   it.each([
-    [0, 0], [1, 1], [9, 1], [10, 2], [29, 2], [30, 3], [300, 3],
+    [0, 0],
+    [1, 1],
+    [9, 1],
+    [10, 2],
+    [29, 2],
+    [30, 3],
+    [300, 3],
   ])('score %i is grid level %i', (score, level) => expect(activityLevel(score)).toBe(level));
 
   it('scores a day as verses plus three per listened minute', () => {

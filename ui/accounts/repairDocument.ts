@@ -1,14 +1,7 @@
 // The one check every accounts document passes before the app uses it, whether it was loaded at
 // start-up or imported from a backup: each nested field gets its type and range back, entries
 // that cannot be repaired are dropped, and what the views never read travels along unchanged.
-import {
-  accents,
-  colorSchemes,
-  defaultSettings,
-  palettes,
-  type SettingsRecord,
-  validVerseGap,
-} from '../appearance/settings';
+import { accents, colorSchemes, defaultSettings, palettes, type SettingsRecord, validVerseGap } from '../appearance/settings';
 import { makeDefaultPrayerConfig, makeDefaultReminders, type PrayerConfig, type ReminderRecord } from '../prayer/types';
 import { createProfile, newProfileId } from './profile';
 import type { AccountsDocument, Bookmark, DateKey, DayActivity, LastRead, Note, Profile } from './types';
@@ -20,15 +13,12 @@ export const isRecord = (v: unknown): v is Loose => typeof v === 'object' && v !
 const isFiniteNumber = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
 
 const text = (v: unknown, fallback: string): string => (typeof v === 'string' ? wellFormedText(v) : fallback);
-const nonEmptyText = (v: unknown, fallback: string): string =>
-  typeof v === 'string' && v !== '' ? wellFormedText(v) : fallback;
+const nonEmptyText = (v: unknown, fallback: string): string => (typeof v === 'string' && v !== '' ? wellFormedText(v) : fallback);
 const flag = (v: unknown, fallback: boolean): boolean => (typeof v === 'boolean' ? v : fallback);
 const finite = (v: unknown, fallback: number): number => (isFiniteNumber(v) ? v : fallback);
 /** An integer of at least `min`; a fraction is cut, a smaller number raised to `min`. */
-const integerAtLeast = (v: unknown, min: number, fallback: number): number =>
-  isFiniteNumber(v) ? Math.max(min, Math.trunc(v)) : fallback;
-const oneOf = <T>(v: unknown, allowed: readonly T[], fallback: T): T =>
-  allowed.includes(v as T) ? (v as T) : fallback;
+const integerAtLeast = (v: unknown, min: number, fallback: number): number => (isFiniteNumber(v) ? Math.max(min, Math.trunc(v)) : fallback);
+const oneOf = <T>(v: unknown, allowed: readonly T[], fallback: T): T => (allowed.includes(v as T) ? (v as T) : fallback);
 
 /** Own members of a parsed record without the names that would reach a prototype. */
 function plainCopy(value: Loose): Loose {
@@ -160,8 +150,7 @@ export function repairPrayerConfig(v: unknown): PrayerConfig {
   if (!isRecord(v)) return d;
   const offsets = isRecord(v.offsets) ? v.offsets : {};
   // The place travels as one: a name without usable coordinates would show the wrong times.
-  const hasPlace =
-    typeof v.cityName === 'string' && inRange(v.latitude, 90) && inRange(v.longitude, 180);
+  const hasPlace = typeof v.cityName === 'string' && inRange(v.latitude, 90) && inRange(v.longitude, 180);
   return {
     ...plainCopy(v),
     cityName: hasPlace ? text(v.cityName, d.cityName) : d.cityName,
@@ -200,9 +189,7 @@ function repairReminder(v: unknown): ReminderRecord | null {
 
 function repairProfile(stored: Loose, index: number, now: Date): Profile {
   const fresh = createProfile(typeof stored.name === 'string' ? stored.name : '', index, now);
-  const bookmarks = Array.isArray(stored.bookmarks)
-    ? stored.bookmarks.map(repairBookmark).filter((b): b is Bookmark => b !== null)
-    : [];
+  const bookmarks = Array.isArray(stored.bookmarks) ? stored.bookmarks.map(repairBookmark).filter((b): b is Bookmark => b !== null) : [];
   const memorized = Array.isArray(stored.memorizedSurahs)
     ? [...new Set(stored.memorizedSurahs.filter((id): id is number => Number.isInteger(id) && id >= 1 && id <= 114))]
     : [];

@@ -24,9 +24,12 @@ describe('applyAppearance', () => {
     expect(root().style.getPropertyValue('--text-quran-size')).toBe('2.05rem');
     expect(root().style.getPropertyValue('--leading-quran')).toBe('2.2');
     expect(root().style.getPropertyValue('--text-translation-size')).toBe('1rem');
-    expect(
-      ['miraq-color-scheme', 'miraq-palette', 'miraq-accent', 'miraq-ui-lang'].map((k) => localStorage.getItem(k)),
-    ).toEqual(['dark', 'oled', 'gold', 'ar']);
+    expect(['miraq-color-scheme', 'miraq-palette', 'miraq-accent', 'miraq-ui-lang'].map((k) => localStorage.getItem(k))).toEqual([
+      'dark',
+      'oled',
+      'gold',
+      'ar',
+    ]);
     expect(root().classList.contains(SWITCHING_CLASS)).toBe(false);
   });
 
@@ -47,7 +50,11 @@ describe('applyAppearance', () => {
   });
 
   it('keeps going when the mirror cannot be written', () => {
-    vi.stubGlobal('localStorage', { setItem: () => { throw new Error('denied'); } });
+    vi.stubGlobal('localStorage', {
+      setItem: () => {
+        throw new Error('denied');
+      },
+    });
     expect(() => applyAppearance({ ...defaultSettings(), palette: 'medina' }, false)).not.toThrow();
     expect(root().dataset.palette).toBe('medina');
   });

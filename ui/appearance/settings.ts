@@ -87,11 +87,7 @@ export const GAP_AS_LONG_AS_VERSE = -1;
 const MAX_GAP_SECONDS = 10;
 
 /** Off, then 1 to 10 seconds, then as long as the verse. */
-export const verseGapChoices: readonly number[] = [
-  0,
-  ...Array.from({ length: MAX_GAP_SECONDS }, (_, i) => i + 1),
-  GAP_AS_LONG_AS_VERSE,
-];
+export const verseGapChoices: readonly number[] = [0, ...Array.from({ length: MAX_GAP_SECONDS }, (_, i) => i + 1), GAP_AS_LONG_AS_VERSE];
 
 /** A stored gap setting as used: one of the choices, else off. */
 export function validVerseGap(value: unknown): number {

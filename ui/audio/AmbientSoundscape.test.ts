@@ -93,7 +93,7 @@ describe('AmbientSoundscape', () => {
   it('fills a bounded noise from the three integrators', () => {
     const samples = new Float32Array(24_000);
     let seed = 1;
-    fillNoise(samples, () => ((seed = (seed * 16807) % 2147483647) / 2147483647));
+    fillNoise(samples, () => (seed = (seed * 16807) % 2147483647) / 2147483647);
     const peak = samples.reduce((m, v) => Math.max(m, Math.abs(v)), 0);
     expect(peak).toBeGreaterThan(0.01);
     expect(peak).toBeLessThan(1);

@@ -127,7 +127,10 @@ describe('ListeningStage verse focus', () => {
   });
 
   it('joins the first translation’s text segments and leaves footnote labels out', () => {
-    const annotated = { ...verse('2:1'), translations: [{ id: 1, resource_id: 20, text: 'Alif, Lam, Meem.<sup foot_note="7">1</sup> More' }] };
+    const annotated = {
+      ...verse('2:1'),
+      translations: [{ id: 1, resource_id: 20, text: 'Alif, Lam, Meem.<sup foot_note="7">1</sup> More' }],
+    };
     const stage = renderStage({ verses: [annotated] });
     expect(stage.container.querySelector('.stage-translation')!.textContent).toBe('Alif, Lam, Meem. More');
     stage.update({ verses: [{ ...annotated, translations: [] }] });

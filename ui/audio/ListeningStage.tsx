@@ -40,7 +40,10 @@ export interface ListeningStageProps {
   surah: ChapterRecord | null | undefined;
   verses: readonly VerseRecord[];
   reciters: readonly ReciterChoice[];
-  settings: Pick<SettingsRecord, 'selectedReciterId' | 'arabicScript' | 'ambientSound' | 'ambientVolume' | 'playbackSpeed' | 'pauseBetweenVerses'> &
+  settings: Pick<
+    SettingsRecord,
+    'selectedReciterId' | 'arabicScript' | 'ambientSound' | 'ambientVolume' | 'playbackSpeed' | 'pauseBetweenVerses'
+  > &
     Partial<Pick<SettingsRecord, 'memorize' | 'memorizeHints'>>;
   playback: PlaybackState;
   isOnline: boolean;
@@ -133,14 +136,26 @@ export function ListeningStage(props: ListeningStageProps) {
       <div class="stage-hero">
         <div class="stage-controls">
           <span class="stage-verse-key">{heroKey}</span>
-          <button type="button" class="icon-btn stage-step" aria-label={fixedEnglish.previousVerse} title={fixedEnglish.previousVerse} onClick={() => player.stepVerse(-1)}>
+          <button
+            type="button"
+            class="icon-btn stage-step"
+            aria-label={fixedEnglish.previousVerse}
+            title={fixedEnglish.previousVerse}
+            onClick={() => player.stepVerse(-1)}
+          >
             <Icon name="skipBack" />
           </button>
           <button type="button" class="btn btn-primary stage-play" onClick={() => props.onTogglePlaySurah()}>
             <Icon name={playback.isPlaying ? 'pause' : 'play'} size={16} />
             <span>{playLabel}</span>
           </button>
-          <button type="button" class="icon-btn stage-step" aria-label={fixedEnglish.nextVerse} title={fixedEnglish.nextVerse} onClick={() => player.stepVerse(1)}>
+          <button
+            type="button"
+            class="icon-btn stage-step"
+            aria-label={fixedEnglish.nextVerse}
+            title={fixedEnglish.nextVerse}
+            onClick={() => player.stepVerse(1)}
+          >
             <Icon name="skipForward" />
           </button>
           {props.onChangeMemorize && (
@@ -182,25 +197,25 @@ export function ListeningStage(props: ListeningStageProps) {
               })}
             >
               {stageWords.map((word, i) => {
-                  const wordKey = `${verse.verse_key}:${word.position}`;
-                  const isActive = wordKey === playback.activeWordKey;
-                  return (
-                    <span
-                      key={word.id}
-                      class="stage-word"
-                      data-word-key={wordKey}
-                      data-active-word={isActive ? 'true' : undefined}
-                      onClick={() => (isHidden(i) ? revealStep('next') : player.playWordClip(word.audio_url))}
-                    >
-                      <VeiledWord
-                        text={stageTexts[i]}
-                        run={runs?.[i]}
-                        hidden={isHidden(i)}
-                        hint={settings.memorizeHints ? firstLetterHint(stageTexts[i]) : ''}
-                      />{' '}
-                    </span>
-                  );
-                })}
+                const wordKey = `${verse.verse_key}:${word.position}`;
+                const isActive = wordKey === playback.activeWordKey;
+                return (
+                  <span
+                    key={word.id}
+                    class="stage-word"
+                    data-word-key={wordKey}
+                    data-active-word={isActive ? 'true' : undefined}
+                    onClick={() => (isHidden(i) ? revealStep('next') : player.playWordClip(word.audio_url))}
+                  >
+                    <VeiledWord
+                      text={stageTexts[i]}
+                      run={runs?.[i]}
+                      hidden={isHidden(i)}
+                      hint={settings.memorizeHints ? firstLetterHint(stageTexts[i]) : ''}
+                    />{' '}
+                  </span>
+                );
+              })}
             </p>
             {memorizing && (
               <div class="stage-memorize-actions" role="group" aria-label={table.memorizeMode}>

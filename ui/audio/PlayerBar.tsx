@@ -87,13 +87,25 @@ export function PlayerBar(props: PlayerBarProps) {
 
       <div class="player-bar-centre">
         <div class="player-bar-buttons">
-          <button type="button" class="player-bar-step" aria-label={fixedEnglish.previousVerse} title={fixedEnglish.previousVerse} onClick={() => player.stepVerse(-1)}>
+          <button
+            type="button"
+            class="player-bar-step"
+            aria-label={fixedEnglish.previousVerse}
+            title={fixedEnglish.previousVerse}
+            onClick={() => player.stepVerse(-1)}
+          >
             <Icon name="skipBack" />
           </button>
           <button type="button" class="player-bar-play" aria-label={playLabel} title={playLabel} onClick={() => props.onTogglePlaySurah()}>
             <SwapIcon name={playback.isPlaying ? 'pause' : 'play'} size={20} />
           </button>
-          <button type="button" class="player-bar-step" aria-label={fixedEnglish.nextVerse} title={fixedEnglish.nextVerse} onClick={() => player.stepVerse(1)}>
+          <button
+            type="button"
+            class="player-bar-step"
+            aria-label={fixedEnglish.nextVerse}
+            title={fixedEnglish.nextVerse}
+            onClick={() => player.stepVerse(1)}
+          >
             <Icon name="skipForward" />
           </button>
         </div>

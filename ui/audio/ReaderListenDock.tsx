@@ -38,13 +38,31 @@ export function ReaderListenDock(props: ReaderListenDockProps) {
   if (!props.isPlaying || !headerHidden) return null;
   return (
     <div class="reader-listen-dock" role="group" aria-label={table.listeningControls}>
-      <button type="button" class="icon-btn" aria-label={fixedEnglish.previousVerse} title={fixedEnglish.previousVerse} onClick={() => props.onStepVerse(-1)}>
+      <button
+        type="button"
+        class="icon-btn"
+        aria-label={fixedEnglish.previousVerse}
+        title={fixedEnglish.previousVerse}
+        onClick={() => props.onStepVerse(-1)}
+      >
         <Icon name="skipBack" />
       </button>
-      <button type="button" class="icon-btn reader-listen-dock-play" aria-label={table.pause} title={table.pause} onClick={() => props.onTogglePlay()}>
+      <button
+        type="button"
+        class="icon-btn reader-listen-dock-play"
+        aria-label={table.pause}
+        title={table.pause}
+        onClick={() => props.onTogglePlay()}
+      >
         <Icon name="pause" />
       </button>
-      <button type="button" class="icon-btn" aria-label={fixedEnglish.nextVerse} title={fixedEnglish.nextVerse} onClick={() => props.onStepVerse(1)}>
+      <button
+        type="button"
+        class="icon-btn"
+        aria-label={fixedEnglish.nextVerse}
+        title={fixedEnglish.nextVerse}
+        onClick={() => props.onStepVerse(1)}
+      >
         <Icon name="skipForward" />
       </button>
     </div>

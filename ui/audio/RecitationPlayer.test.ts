@@ -35,7 +35,15 @@ const wordAudio = () => world.media[1];
 async function load(opts: { chapterId?: number; verses?: number; autoplay?: boolean; startMs?: number } = {}) {
   const chapterId = opts.chapterId ?? 9;
   const verses = opts.verses ?? 7;
-  await player.loadChapter(chapterId, 7, chapterAudio(chapterId, verses), 'At-Tawbah', 'Reciter A', opts.autoplay ?? false, opts.startMs ?? 0);
+  await player.loadChapter(
+    chapterId,
+    7,
+    chapterAudio(chapterId, verses),
+    'At-Tawbah',
+    'Reciter A',
+    opts.autoplay ?? false,
+    opts.startMs ?? 0,
+  );
   audio().metadata(verses * 10_000);
   await flush();
 }
@@ -83,7 +91,13 @@ describe('playback session', () => {
   });
 
   it('skips a session whose storage throws', () => {
-    expect(readPlaybackSession({ getItem: () => { throw new Error('SecurityError'); } })).toBeNull();
+    expect(
+      readPlaybackSession({
+        getItem: () => {
+          throw new Error('SecurityError');
+        },
+      }),
+    ).toBeNull();
   });
 
   it('resumes a position beyond the end 250 ms before it', async () => {
@@ -286,7 +300,13 @@ describe('loading a chapter', () => {
     await load({ chapterId: 10 });
     expect(world.metadata.map((m) => m.title)).toEqual(['At-Tawbah', 'At-Tawbah 9:1', 'At-Tawbah 9:2', 'At-Tawbah 9:3', 'At-Tawbah']);
     expect(world.metadata.every((m) => m.artist === 'Reciter A' && m.artwork === MEDIA_ARTWORK)).toBe(true);
-    expect(world.metadata.map((m) => [m.chapterId, m.verseKey])).toEqual([[9, null], [9, '9:1'], [9, '9:2'], [9, '9:3'], [10, null]]);
+    expect(world.metadata.map((m) => [m.chapterId, m.verseKey])).toEqual([
+      [9, null],
+      [9, '9:1'],
+      [9, '9:2'],
+      [9, '9:3'],
+      [10, null],
+    ]);
   });
 
   it('tells the media controls each change between playing and paused, once', async () => {

@@ -622,9 +622,7 @@ export class RecitationPlayer {
 
   playWordClip(url: string | null | undefined): void {
     if (!url) return;
-    const src = url.startsWith('http')
-      ? url
-      : `${this.deps.wordAudioBase.replace(/\/+$/, '')}/${url.replace(/^\/+/, '')}`;
+    const src = url.startsWith('http') ? url : `${this.deps.wordAudioBase.replace(/\/+$/, '')}/${url.replace(/^\/+/, '')}`;
     this.wordAudio.src = src;
     this.startQuietly(this.wordAudio.play());
   }
@@ -703,10 +701,13 @@ export class RecitationPlayer {
     const session = this.deps.mediaSession;
     if (!session) return;
     const actions: [MediaAction, () => void][] = [
-      ['play', () => {
-        this.gaps.cancel();
-        this.startQuietly(this.audio.play());
-      }],
+      [
+        'play',
+        () => {
+          this.gaps.cancel();
+          this.startQuietly(this.audio.play());
+        },
+      ],
       ['pause', () => this.pause()],
       ['previoustrack', () => this.stepVerse(-1)],
       ['nexttrack', () => this.stepVerse(1)],

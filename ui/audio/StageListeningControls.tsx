@@ -73,10 +73,31 @@ export function StageListeningControls(props: StageListeningControlsProps) {
       </div>
       <div class="stage-listening-row" role="group" aria-label={table.repeatRange}>
         <span class="stage-listening-label">{table.repeatRange}</span>
-        <SleekSelect ariaLabel={table.rangeFrom} value={String(from)} options={options} onChange={(v) => setRangeFrom(Number(v))} compact searchable />
+        <SleekSelect
+          ariaLabel={table.rangeFrom}
+          value={String(from)}
+          options={options}
+          onChange={(v) => setRangeFrom(Number(v))}
+          compact
+          searchable
+        />
         <span aria-hidden="true">—</span>
-        <SleekSelect ariaLabel={table.rangeTo} value={String(to)} options={options} onChange={(v) => setRangeTo(Number(v))} compact searchable />
-        <SleekSelect ariaLabel={table.rangeRounds} value={String(rounds)} options={roundOptions(table)} onChange={(v) => setRounds(Number(v))} compact searchable />
+        <SleekSelect
+          ariaLabel={table.rangeTo}
+          value={String(to)}
+          options={options}
+          onChange={(v) => setRangeTo(Number(v))}
+          compact
+          searchable
+        />
+        <SleekSelect
+          ariaLabel={table.rangeRounds}
+          value={String(rounds)}
+          options={roundOptions(table)}
+          onChange={(v) => setRounds(Number(v))}
+          compact
+          searchable
+        />
         {rangeOn ? (
           <button type="button" class="btn stage-range" aria-pressed="true" onClick={() => props.onClearRange()}>
             <Icon name="repeat" size={14} />

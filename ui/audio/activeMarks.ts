@@ -41,13 +41,7 @@ export class ActiveMarks {
   }
 }
 
-function register(
-  nodes: Map<string, Element>,
-  key: string,
-  element: Element | null,
-  isActive: boolean,
-  attribute: string,
-): void {
+function register(nodes: Map<string, Element>, key: string, element: Element | null, isActive: boolean, attribute: string): void {
   if (element === null) {
     nodes.delete(key);
     return;

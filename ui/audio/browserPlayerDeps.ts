@@ -8,7 +8,8 @@ function browserMediaSession(): MediaSessionPort | null {
   return {
     setMetadata: (fields) => {
       const { title, artist, album, artwork } = fields;
-      if (typeof MediaMetadata === 'function') session.metadata = new MediaMetadata({ title, artist, album, artwork: artwork ? [...artwork] : [] });
+      if (typeof MediaMetadata === 'function')
+        session.metadata = new MediaMetadata({ title, artist, album, artwork: artwork ? [...artwork] : [] });
     },
     setActionHandler: (action, handler) => session.setActionHandler(action, handler),
   };
@@ -31,10 +32,7 @@ function browserStorage(): Storage | null {
 }
 
 /** The player's surroundings in a real page. */
-export function browserPlayerDeps(
-  readOfflineAudioUrl: PlayerDeps['readOfflineAudioUrl'],
-  wordAudioBase: string,
-): PlayerDeps {
+export function browserPlayerDeps(readOfflineAudioUrl: PlayerDeps['readOfflineAudioUrl'], wordAudioBase: string): PlayerDeps {
   const hasWindow = typeof window !== 'undefined';
   return {
     createMediaElement: () => new Audio(),

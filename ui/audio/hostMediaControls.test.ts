@@ -17,7 +17,7 @@ function world(answer: () => Promise<void> = () => Promise.resolve()) {
   return { sent, port, act };
 }
 
-describe('the desktop host\'s media controls', () => {
+describe("the desktop host's media controls", () => {
   it('reports the chapter, verse, reciter and playing state after each change', () => {
     const { sent, port } = world();
     port.setPlaybackState!(true);
@@ -61,7 +61,7 @@ describe('the desktop host\'s media controls', () => {
     expect(refusing.sent).toHaveLength(2);
   });
 
-  it('feeds both the page\'s and the host\'s controls even when one of them throws', () => {
+  it("feeds both the page's and the host's controls even when one of them throws", () => {
     const calls: string[] = [];
     const throwing: MediaSessionPort = {
       setMetadata: () => {

@@ -11,11 +11,7 @@ export const ambientChoices = [
 ] as const;
 
 /** The remembered key after this render: the active verse when it is one of these verses. */
-export function rememberedVerseKey(
-  previous: string | null,
-  activeVerseKey: string | null,
-  verses: readonly VerseRecord[],
-): string | null {
+export function rememberedVerseKey(previous: string | null, activeVerseKey: string | null, verses: readonly VerseRecord[]): string | null {
   if (activeVerseKey && verses.some((v) => v.verse_key === activeVerseKey)) return activeVerseKey;
   return previous;
 }
@@ -29,11 +25,7 @@ export interface ShownVerse {
  * The verse to show: the active one when it belongs to these verses, else the
  * remembered one, else the first; the next verse follows it, if any.
  */
-export function shownVerse(
-  verses: readonly VerseRecord[],
-  activeVerseKey: string | null,
-  rememberedKey: string | null,
-): ShownVerse {
+export function shownVerse(verses: readonly VerseRecord[], activeVerseKey: string | null, rememberedKey: string | null): ShownVerse {
   const isHere = (key: string | null) => key !== null && verses.some((v) => v.verse_key === key);
   const key = isHere(activeVerseKey) ? activeVerseKey : rememberedKey;
   const found = key === null ? -1 : verses.findIndex((v) => v.verse_key === key);

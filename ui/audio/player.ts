@@ -3,6 +3,4 @@ import { browserPlayerDeps } from './browserPlayerDeps';
 import { RecitationPlayer } from './RecitationPlayer';
 
 /** The one recitation player of the front end, created when the script loads. */
-export const recitationPlayer = new RecitationPlayer(
-  browserPlayerDeps(readOfflineAudioUrl, __MIRAQ_ORIGINS__.wordAudioBase),
-);
+export const recitationPlayer = new RecitationPlayer(browserPlayerDeps(readOfflineAudioUrl, __MIRAQ_ORIGINS__.wordAudioBase));

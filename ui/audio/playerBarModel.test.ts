@@ -24,7 +24,14 @@ describe('repetition cycle', () => {
       seen.push([count, repeatLabel(count)]);
       count = nextRepeatCount(count);
     }
-    expect(seen).toEqual([[1, ''], [2, '2×'], [3, '3×'], [5, '5×'], [0, '∞'], [1, '']]);
+    expect(seen).toEqual([
+      [1, ''],
+      [2, '2×'],
+      [3, '3×'],
+      [5, '5×'],
+      [0, '∞'],
+      [1, ''],
+    ]);
   });
 
   it('goes to 1 from a count outside the cycle', () => expect(nextRepeatCount(4)).toBe(1));
@@ -41,7 +48,12 @@ describe('sleep select', () => {
 
   it('names a running countdown that matches no choice instead of showing Off', () => {
     expect(sleepOptions(en, 0).map((o) => o.label)).toEqual([
-      'Sleep timer: Off', '10m timer', '20m timer', '30m timer', '45m timer', '60m timer',
+      'Sleep timer: Off',
+      '10m timer',
+      '20m timer',
+      '30m timer',
+      '45m timer',
+      '60m timer',
     ]);
     expect(sleepOptions(en, 20).map((o) => o.value)).toEqual(['0', '10', '20', '30', '45', '60']);
     const running = sleepOptions(en, 7);

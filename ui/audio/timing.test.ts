@@ -3,8 +3,7 @@ import fc from 'fast-check';
 import { activeWordAt, findTimestampAt, verseNumberOf } from './timing';
 import type { VerseTiming } from './types';
 
-const entries = (starts: number[]): VerseTiming[] =>
-  starts.map((from, i) => ({ verse_key: `2:${i + 1}`, timestamp_from: from }));
+const entries = (starts: number[]): VerseTiming[] => starts.map((from, i) => ({ verse_key: `2:${i + 1}`, timestamp_from: from }));
 
 describe('findTimestampAt', () => {
   const list = entries([1000, 5000, 9000]);
@@ -35,19 +34,66 @@ describe('findTimestampAt', () => {
 describe('activeWordAt', () => {
   const verse = (segments: number[][]): VerseTiming => ({ verse_key: '2:255', timestamp_from: 0, segments });
   it.each([
-    { name: 'a 300 ms gap', segments: [[1, 0, 400], [2, 700, 900]], t: 500, word: null },
-    { name: 'a 200 ms gap', segments: [[1, 0, 400], [2, 600, 900]], t: 500, word: '2:255:1' },
-    { name: 'exactly 250 ms', segments: [[1, 0, 400], [2, 650, 900]], t: 500, word: null },
-    { name: 'a segment start', segments: [[1, 0, 400], [2, 600, 900]], t: 600, word: '2:255:2' },
-    { name: 'a segment end', segments: [[1, 0, 400], [2, 600, 900]], t: 400, word: '2:255:1' },
+    {
+      name: 'a 300 ms gap',
+      segments: [
+        [1, 0, 400],
+        [2, 700, 900],
+      ],
+      t: 500,
+      word: null,
+    },
+    {
+      name: 'a 200 ms gap',
+      segments: [
+        [1, 0, 400],
+        [2, 600, 900],
+      ],
+      t: 500,
+      word: '2:255:1',
+    },
+    {
+      name: 'exactly 250 ms',
+      segments: [
+        [1, 0, 400],
+        [2, 650, 900],
+      ],
+      t: 500,
+      word: null,
+    },
+    {
+      name: 'a segment start',
+      segments: [
+        [1, 0, 400],
+        [2, 600, 900],
+      ],
+      t: 600,
+      word: '2:255:2',
+    },
+    {
+      name: 'a segment end',
+      segments: [
+        [1, 0, 400],
+        [2, 600, 900],
+      ],
+      t: 400,
+      word: '2:255:1',
+    },
     { name: 'before the first', segments: [[1, 100, 400]], t: 50, word: null },
     { name: 'after the last', segments: [[1, 0, 400]], t: 450, word: null },
-    { name: 'a malformed entry', segments: [[1, 0], [2, 100, 400]], t: 200, word: '2:255:2' },
+    {
+      name: 'a malformed entry',
+      segments: [
+        [1, 0],
+        [2, 100, 400],
+      ],
+      t: 200,
+      word: '2:255:2',
+    },
     { name: 'no segments', segments: [], t: 10, word: null },
   ])('with $name gives $word', ({ segments, t, word }) => expect(activeWordAt(verse(segments), t)).toBe(word));
 
-  it('accepts a missing segment list', () =>
-    expect(activeWordAt({ verse_key: '1:1', timestamp_from: 0 }, 5)).toBeNull());
+  it('accepts a missing segment list', () => expect(activeWordAt({ verse_key: '1:1', timestamp_from: 0 }, 5)).toBeNull());
 });
 
 it.each([

@@ -52,10 +52,13 @@ export class VerseGapTimers {
     if (this.lastBoundaryMs === boundary && t >= boundary - 2) return;
     const waitMs = (boundary - t) / this.host.rate();
     if (waitMs > this.leadMs) return;
-    this.boundaryTimerId = setTimeout(() => {
-      this.boundaryTimerId = null;
-      this.begin(verseFrom, boundary);
-    }, Math.max(0, waitMs));
+    this.boundaryTimerId = setTimeout(
+      () => {
+        this.boundaryTimerId = null;
+        this.begin(verseFrom, boundary);
+      },
+      Math.max(0, waitMs),
+    );
   }
 
   private begin(verseFrom: number, boundary: number): void {
@@ -66,10 +69,13 @@ export class VerseGapTimers {
     this.lastBoundaryMs = boundary;
     // Held just inside the finished verse, so it stays marked and resuming enters the next one.
     const hold = Math.max(verseFrom, boundary - 1);
-    this.gapTimerId = setTimeout(() => {
-      this.gapTimerId = null;
-      this.host.resume();
-    }, gapLengthMs(this.setting, boundary - verseFrom, rate));
+    this.gapTimerId = setTimeout(
+      () => {
+        this.gapTimerId = null;
+        this.host.resume();
+      },
+      gapLengthMs(this.setting, boundary - verseFrom, rate),
+    );
     this.host.holdAt(hold);
   }
 

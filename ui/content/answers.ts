@@ -45,8 +45,7 @@ function isWord(v: unknown): boolean {
   );
 }
 
-const isTranslation = (v: unknown) =>
-  isRecord(v) && isNumber(v.resource_id) && isText(v.text) && optional(isNumber)(v.id);
+const isTranslation = (v: unknown) => isRecord(v) && isNumber(v.resource_id) && isText(v.text) && optional(isNumber)(v.id);
 
 export function isVerseRecord(v: unknown): v is VerseRecord {
   return (

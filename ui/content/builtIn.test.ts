@@ -37,7 +37,10 @@ describe('loadBuiltInChapter', () => {
     { failure: 'a response without a body', answer: () => new Response(null, { status: 200 }) },
     { failure: 'a body that is not gzip', answer: () => new Response('{"1":[]}', { status: 200 }) },
     { failure: 'gzip that is not JSON', answer: () => new Response(new Uint8Array(gzipSync('{"1":')), { status: 200 }) },
-    { failure: 'a gzip stream cut inside its first chapter', answer: () => new Response(new Uint8Array(served.subarray(0, 512)), { status: 200 }) },
+    {
+      failure: 'a gzip stream cut inside its first chapter',
+      answer: () => new Response(new Uint8Array(served.subarray(0, 512)), { status: 200 }),
+    },
   ])('answers null after $failure, and keeps answering null without asking again', async ({ answer }) => {
     const fetcher = fakeFetch(answer);
     const load = builtInChapterLoader(fetcher);
@@ -87,26 +90,23 @@ describe('loadBuiltInChapter while the text arrives', () => {
     return { response: new Response(body, { status: 200 }), release: (how: 'rest' | 'fail') => release(how) };
   }
 
-  it.each(['rest', 'fail'] as const)(
-    'answers the early chapters before the rest has come, then the rest or null (%s)',
-    async (how) => {
-      // A third of the compressed text holds the first chapters whole.
-      const held = heldBody(Math.floor(served.length / 3));
-      const fetcher = fakeFetch(() => held.response);
-      const load = builtInChapterLoader(fetcher);
-      const last = load(114);
-      let lastSettled = false;
-      void last.then(() => (lastSettled = true));
-      expect((await load(2))?.[254].verse_key).toBe('2:255');
-      expect(await load(1)).toHaveLength(7);
-      expect(lastSettled).toBe(false);
-      held.release(how);
-      const lastChapter = await last;
-      if (how === 'rest') expect(lastChapter?.map((v) => v.verse_key)).toEqual(['114:1', '114:2', '114:3', '114:4', '114:5', '114:6']);
-      else expect(lastChapter).toBeNull();
-      // What was read stays readable; nothing is asked for again.
-      expect(await load(2)).toHaveLength(286);
-      expect(fetcher).toHaveBeenCalledTimes(1);
-    },
-  );
+  it.each(['rest', 'fail'] as const)('answers the early chapters before the rest has come, then the rest or null (%s)', async (how) => {
+    // A third of the compressed text holds the first chapters whole.
+    const held = heldBody(Math.floor(served.length / 3));
+    const fetcher = fakeFetch(() => held.response);
+    const load = builtInChapterLoader(fetcher);
+    const last = load(114);
+    let lastSettled = false;
+    void last.then(() => (lastSettled = true));
+    expect((await load(2))?.[254].verse_key).toBe('2:255');
+    expect(await load(1)).toHaveLength(7);
+    expect(lastSettled).toBe(false);
+    held.release(how);
+    const lastChapter = await last;
+    if (how === 'rest') expect(lastChapter?.map((v) => v.verse_key)).toEqual(['114:1', '114:2', '114:3', '114:4', '114:5', '114:6']);
+    else expect(lastChapter).toBeNull();
+    // What was read stays readable; nothing is asked for again.
+    expect(await load(2)).toHaveLength(286);
+    expect(fetcher).toHaveBeenCalledTimes(1);
+  });
 });

@@ -19,8 +19,16 @@ describe('built-in chapter lists', () => {
       expect(list.map((c) => c.id)).toEqual(Array.from({ length: 114 }, (_, i) => i + 1));
       for (const c of list) {
         expect(Object.keys(c)).toEqual([
-          'id', 'revelation_place', 'revelation_order', 'bismillah_pre', 'name_simple', 'name_complex',
-          'name_arabic', 'verses_count', 'pages', 'translated_name',
+          'id',
+          'revelation_place',
+          'revelation_order',
+          'bismillah_pre',
+          'name_simple',
+          'name_complex',
+          'name_arabic',
+          'verses_count',
+          'pages',
+          'translated_name',
         ]);
         expect(Object.keys(c.translated_name)).toEqual(['language_name', 'name']);
       }
@@ -78,8 +86,17 @@ describe('built-in Quran text', () => {
 
   it('keeps exactly the record keys, in order, with one translation of resource 20', () => {
     const verseKeys = [
-      'id', 'verse_number', 'verse_key', 'page_number', 'juz_number', 'hizb_number', 'sajdah_number',
-      'text_uthmani', 'text_indopak', 'words', 'translations',
+      'id',
+      'verse_number',
+      'verse_key',
+      'page_number',
+      'juz_number',
+      'hizb_number',
+      'sajdah_number',
+      'text_uthmani',
+      'text_indopak',
+      'words',
+      'translations',
     ];
     // No glyph codes in this source: pages draw as text.
     const wordKeys = ['id', 'position', 'char_type_name', 'text_uthmani', 'text_indopak', 'v2_page', 'translation', 'transliteration'];
@@ -91,9 +108,7 @@ describe('built-in Quran text', () => {
       shapes.add(JSON.stringify(Object.keys(v.translations![0])));
       expect(v.translations![0].resource_id).toBe(20);
     }
-    expect([...shapes].sort()).toEqual(
-      [verseKeys, wordKeys, ['id', 'resource_id', 'text']].map((k) => JSON.stringify(k)).sort(),
-    );
+    expect([...shapes].sort()).toEqual([verseKeys, wordKeys, ['id', 'resource_id', 'text']].map((k) => JSON.stringify(k)).sort());
   });
 
   it('numbers words from 1 and ends every verse with its one end marker', () => {

@@ -141,7 +141,10 @@ describe.runIf(hasBuiltInData)('content client: chapter audio', () => {
     ['a URL that is no text', { audio_url: 3 }],
     ['a null timing', { audio_url: 'https://a.test/1.mp3', timestamps: [null] }],
     ['a timing without its start', { audio_url: 'https://a.test/1.mp3', timestamps: [{ verse_key: '2:1' }] }],
-    ['segments that are a text', { audio_url: 'https://a.test/1.mp3', timestamps: [{ verse_key: '2:1', timestamp_from: 0, segments: 'x' }] }],
+    [
+      'segments that are a text',
+      { audio_url: 'https://a.test/1.mp3', timestamps: [{ verse_key: '2:1', timestamp_from: 0, segments: 'x' }] },
+    ],
   ])('fails on a record with %s and keeps nothing of it', async (_, record) => {
     const { client } = newClient(world.fake, world.app);
     world.fake.setFault('/api/v4/chapter_recitations/7/2', { json: { audio_file: record } });

@@ -1,12 +1,4 @@
-import {
-  boundedText,
-  isChapterAudio,
-  isChapterList,
-  isReciterList,
-  isTafsirCatalog,
-  isTranslationCatalog,
-  isVerseList,
-} from './answers';
+import { boundedText, isChapterAudio, isChapterList, isReciterList, isTafsirCatalog, isTranslationCatalog, isVerseList } from './answers';
 import { htmlToParagraphs, htmlToText } from './html';
 import { orderCatalog, orderReciters, preferredTafsirIds, preferredTranslationIds } from './ordering';
 import type {
@@ -216,7 +208,10 @@ export function createContentClient(deps: ContentClientDeps) {
       if (reciterId !== undefined && reciterId !== null) {
         steps.push(async () => (await deps.getOfflineSurah(reciterId, chapterId))?.verses);
       }
-      steps.push(() => deps.getSavedChapterVerses(chapterId), () => deps.loadBuiltInChapter(chapterId));
+      steps.push(
+        () => deps.getSavedChapterVerses(chapterId),
+        () => deps.loadBuiltInChapter(chapterId),
+      );
       const saved = await firstVerses(steps);
       if (saved) return { verses: saved, fromOffline: true };
       throw networkError;

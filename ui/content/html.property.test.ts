@@ -21,9 +21,27 @@ const noise = fc
   .array(
     fc.oneof(
       plainText,
-      fc.constantFrom('<p>', '</p>', '<i>', '</b>', '<sup foot_note=1>', '</sup>', '<sup foot_note="x">', '<',
-        '&amp;', '&#1604;', '&nbsp;', '<!--', '-->', '<script>window.__fuzzRan = 1</script>',
-        '<img src=x onerror="window.__fuzzRan = 1">', '<div><div>', '<br/>', '\u0000', '\r'),
+      fc.constantFrom(
+        '<p>',
+        '</p>',
+        '<i>',
+        '</b>',
+        '<sup foot_note=1>',
+        '</sup>',
+        '<sup foot_note="x">',
+        '<',
+        '&amp;',
+        '&#1604;',
+        '&nbsp;',
+        '<!--',
+        '-->',
+        '<script>window.__fuzzRan = 1</script>',
+        '<img src=x onerror="window.__fuzzRan = 1">',
+        '<div><div>',
+        '<br/>',
+        '\u0000',
+        '\r',
+      ),
     ),
     { maxLength: 12 },
   )
@@ -72,7 +90,12 @@ describe('splitTranslationText under any input', () => {
   });
 
   it('finds every reference in order, with the text between them', () => {
-    const label = fc.array(plainChar.filter((c) => c !== '\n'), { maxLength: 6 }).map((cs) => cs.join(''));
+    const label = fc
+      .array(
+        plainChar.filter((c) => c !== '\n'),
+        { maxLength: 6 },
+      )
+      .map((cs) => cs.join(''));
     const reference = fc.record({ id: fc.nat({ max: 9_999_999 }).map(String), label, quote: fc.constantFrom('', '"', "'") });
     fc.assert(
       fc.property(plainText, fc.array(fc.tuple(reference, plainText), { maxLength: 5 }), (head, rest) => {

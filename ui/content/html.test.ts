@@ -6,7 +6,10 @@ describe('splitTranslationText', () => {
     {
       name: 'an unquoted reference at the end',
       html: 'Yā, Seen.<sup foot_note=197154>1</sup>',
-      out: [{ type: 'text', value: 'Yā, Seen.' }, { type: 'footnote', id: '197154', label: '1' }],
+      out: [
+        { type: 'text', value: 'Yā, Seen.' },
+        { type: 'footnote', id: '197154', label: '1' },
+      ],
     },
     {
       name: 'a double-quoted reference inside the text',
@@ -30,7 +33,10 @@ describe('splitTranslationText', () => {
     {
       name: 'an empty label',
       html: 'Text ending here<sup foot_note=9></sup>',
-      out: [{ type: 'text', value: 'Text ending here' }, { type: 'footnote', id: '9', label: '*' }],
+      out: [
+        { type: 'text', value: 'Text ending here' },
+        { type: 'footnote', id: '9', label: '*' },
+      ],
     },
     { name: 'only a reference', html: '<sup foot_note=3>1</sup>', out: [{ type: 'footnote', id: '3', label: '1' }] },
     { name: 'no reference', html: 'Plain <b>text</b>&amp; more', out: [{ type: 'text', value: 'Plain text& more' }] },

@@ -46,7 +46,10 @@ describe('juz tables', () => {
     for (const { labelEn, labelAr } of juzIndex) {
       expect(labelAr).not.toMatch(/[0-9]/);
       const western = labelEn.match(/\d+/g)!.join(' ');
-      const indic = labelAr.match(/[\u0660-\u0669]+/g)!.map((d) => d.replace(/./g, (c) => String(c.charCodeAt(0) - 0x0660))).join(' ');
+      const indic = labelAr
+        .match(/[\u0660-\u0669]+/g)!
+        .map((d) => d.replace(/./g, (c) => String(c.charCodeAt(0) - 0x0660)))
+        .join(' ');
       expect(indic).toBe(western);
     }
   });

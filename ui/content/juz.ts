@@ -3,8 +3,8 @@ import type { ChapterRecord } from './types';
 
 /** First Mushaf page of juz 1..30, then 605, one past the last page. */
 export const juzStartPages: readonly number[] = [
-  1, 22, 42, 62, 82, 102, 121, 142, 162, 182, 201, 222, 242, 262, 282, 302, 322, 342, 362, 382, 402, 422, 442, 462,
-  482, 502, 522, 542, 562, 582, 605,
+  1, 22, 42, 62, 82, 102, 121, 142, 162, 182, 201, 222, 242, 262, 282, 302, 322, 342, 362, 382, 402, 422, 442, 462, 482, 502, 522, 542, 562,
+  582, 605,
 ];
 
 /** One row of the juz list: the chapter in which the juz begins and its labels. */

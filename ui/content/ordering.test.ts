@@ -25,7 +25,12 @@ describe('orderReciters', () => {
   });
 
   it('skips pinned ids the service did not send', () => {
-    expect(orderReciters([{ id: 40, name: 'x' }, { id: 97, name: 'y' }]).map((r) => r.id)).toEqual([97, 40]);
+    expect(
+      orderReciters([
+        { id: 40, name: 'x' },
+        { id: 97, name: 'y' },
+      ]).map((r) => r.id),
+    ).toEqual([97, 40]);
   });
 });
 
@@ -45,9 +50,7 @@ describe('orderCatalog', () => {
       entry(84, 'english', 'Eighty-four'),
       entry(149, 'english', 'One-four-nine'),
     ];
-    expect(orderCatalog(catalogue, preferredTranslationIds).map((t) => t.id)).toEqual([
-      85, 20, 149, 84, 19, 302, 301, 300, 131, 97,
-    ]);
+    expect(orderCatalog(catalogue, preferredTranslationIds).map((t) => t.id)).toEqual([85, 20, 149, 84, 19, 302, 301, 300, 131, 97]);
     expect(catalogue[0].id).toBe(131);
   });
 

@@ -26,9 +26,7 @@ export function orderReciters<T extends ReciterRecord>(records: readonly T[], la
   const byId = new Map(unique.map((r) => [r.id, r]));
   const pinned = pinnedReciterIds.flatMap((id) => byId.get(id) ?? []);
   const compare = collator(language);
-  const rest = unique
-    .filter((r) => !pinnedReciterIds.includes(r.id))
-    .sort((a, b) => compare.compare(a.name ?? '', b.name ?? ''));
+  const rest = unique.filter((r) => !pinnedReciterIds.includes(r.id)).sort((a, b) => compare.compare(a.name ?? '', b.name ?? ''));
   return [...pinned, ...rest];
 }
 

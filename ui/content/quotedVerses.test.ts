@@ -14,7 +14,11 @@ describe('quoted verses', () => {
   it('hold each verse word for word as the built-in text writes it, and every chapter name', () => {
     expect(Object.keys(quotedVerseWords)).toContain('1:1');
     for (const [key, words] of Object.entries(quotedVerseWords)) {
-      expect(words).toEqual(verse(key).words.filter((w) => w.char_type_name !== 'end').map((w) => w.text_uthmani));
+      expect(words).toEqual(
+        verse(key)
+          .words.filter((w) => w.char_type_name !== 'end')
+          .map((w) => w.text_uthmani),
+      );
       expect(quotedWords(key)).toBe(verse(key).text_uthmani);
     }
     expect(chapterNamesArabic).toEqual(readGeneratedChapters('ar').map((c) => c.name_arabic));

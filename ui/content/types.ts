@@ -144,6 +144,4 @@ export interface VerseSearchResult {
 }
 
 /** A stretch of a translation: plain text, or a footnote reference shown as a button. */
-export type TranslationSegment =
-  | { type: 'text'; value: string }
-  | { type: 'footnote'; id: string; label: string };
+export type TranslationSegment = { type: 'text'; value: string } | { type: 'footnote'; id: string; label: string };

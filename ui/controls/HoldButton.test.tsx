@@ -14,9 +14,10 @@ function setup(holdMs?: number) {
   return { onConfirm, button: screen.getByRole('button', { name: 'Hold to clear' }) };
 }
 
-const advance = (ms: number) => act(() => {
-  vi.advanceTimersByTime(ms);
-});
+const advance = (ms: number) =>
+  act(() => {
+    vi.advanceTimersByTime(ms);
+  });
 
 describe('HoldButton', () => {
   it('does nothing when released after 899 ms, and confirms once at 900 ms', () => {
@@ -50,7 +51,11 @@ describe('HoldButton', () => {
   it.each([
     ['the pointer leaving', pointerDown, (b: HTMLElement) => fireEvent.pointerLeave(b)],
     ['a cancelled pointer', pointerDown, (b: HTMLElement) => fireEvent.pointerCancel(b)],
-    ['releasing Enter', (b: HTMLElement) => fireEvent.keyDown(b, { key: 'Enter' }), (b: HTMLElement) => fireEvent.keyUp(b, { key: 'Enter' })],
+    [
+      'releasing Enter',
+      (b: HTMLElement) => fireEvent.keyDown(b, { key: 'Enter' }),
+      (b: HTMLElement) => fireEvent.keyUp(b, { key: 'Enter' }),
+    ],
   ])('cancels on %s', (_, begin, end) => {
     const { onConfirm, button } = setup();
     begin(button);

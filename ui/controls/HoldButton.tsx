@@ -45,9 +45,12 @@ export function HoldButton({
     }, holdMs);
   };
 
-  useEffect(() => () => {
-    if (timer.current !== null) clearTimeout(timer.current);
-  }, []);
+  useEffect(
+    () => () => {
+      if (timer.current !== null) clearTimeout(timer.current);
+    },
+    [],
+  );
 
   const isHoldKey = (event: KeyboardEvent) => event.key === 'Enter' || event.key === ' ';
 

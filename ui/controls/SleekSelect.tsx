@@ -184,11 +184,7 @@ export function SleekSelect({
                     data-index={index}
                     aria-selected={isSelected}
                     aria-disabled={option.disabled ? true : undefined}
-                    class={[
-                      'sleek-select-option',
-                      index === highlight ? 'is-highlighted' : '',
-                      option.disabled ? 'is-disabled' : '',
-                    ]
+                    class={['sleek-select-option', index === highlight ? 'is-highlighted' : '', option.disabled ? 'is-disabled' : '']
                       .filter(Boolean)
                       .join(' ')}
                     onPointerMove={() => !option.disabled && setHighlight(index)}

@@ -10,14 +10,7 @@ export interface SwitchControlProps {
 export function SwitchControl({ checked, label, onChange }: SwitchControlProps) {
   return (
     <label class="miraq-switch-row">
-      <button
-        type="button"
-        role="switch"
-        class="miraq-switch"
-        aria-checked={checked}
-        aria-label={label}
-        onClick={() => onChange(!checked)}
-      >
+      <button type="button" role="switch" class="miraq-switch" aria-checked={checked} aria-label={label} onClick={() => onChange(!checked)}>
         <span class="miraq-switch-knob" />
       </button>
       <span class="miraq-switch-label">{label}</span>

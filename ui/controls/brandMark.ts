@@ -19,7 +19,9 @@ export const brandMarkShapes: readonly MarkShape[] = [
 export const brandIconColours = { tile: '#116953', mark: '#f6f3ec' } as const;
 
 function shapeMarkup(s: MarkShape, colour: string): string {
-  const attrs = Object.entries(s.attrs).map(([k, v]) => ` ${k}="${v}"`).join('');
+  const attrs = Object.entries(s.attrs)
+    .map(([k, v]) => ` ${k}="${v}"`)
+    .join('');
   const paint = s.solid ? ` fill="${colour}" stroke="none"` : '';
   return `<${s.tag}${attrs}${paint}/>`;
 }

@@ -9,9 +9,7 @@ export interface SelectOption {
 export function filterOptions(options: readonly SelectOption[], search: string): SelectOption[] {
   const needle = search.trim().toLowerCase();
   if (!needle) return [...options];
-  return options.filter(
-    (o) => o.label.toLowerCase().includes(needle) || (o.sublabel ?? '').toLowerCase().includes(needle),
-  );
+  return options.filter((o) => o.label.toLowerCase().includes(needle) || (o.sublabel ?? '').toLowerCase().includes(needle));
 }
 
 /** Highlight after an arrow key: one step, stopping at both ends. */

@@ -19,11 +19,7 @@ export interface ModalDialogProps {
  * open select menu) stops it first. Spread the result onto the `<dialog>`; `focusRef`, when
  * given, gets the focus on opening.
  */
-export function useModalDialog(
-  open: boolean,
-  onClose: () => void,
-  focusRef?: RefObject<HTMLElement | null>,
-): ModalDialogProps {
+export function useModalDialog(open: boolean, onClose: () => void, focusRef?: RefObject<HTMLElement | null>): ModalDialogProps {
   const ref = useRef<HTMLDialogElement>(null);
   const pressedInside = useRef(false);
 

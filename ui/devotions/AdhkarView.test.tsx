@@ -11,7 +11,12 @@ function renderView(totalTasbihCount = 0) {
   const onIncrementTasbih = vi.fn();
   const onCompleteZikr = vi.fn();
   const view = render(
-    <AdhkarView uiLanguage="en" totalTasbihCount={totalTasbihCount} onIncrementTasbih={onIncrementTasbih} onCompleteZikr={onCompleteZikr} />,
+    <AdhkarView
+      uiLanguage="en"
+      totalTasbihCount={totalTasbihCount}
+      onIncrementTasbih={onIncrementTasbih}
+      onCompleteZikr={onCompleteZikr}
+    />,
   );
   return { ...view, onIncrementTasbih, onCompleteZikr, countButton: () => screen.getByTestId('tasbih-count') };
 }

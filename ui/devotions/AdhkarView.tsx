@@ -114,25 +114,14 @@ export function AdhkarView({ uiLanguage, totalTasbihCount, onIncrementTasbih, on
       />
       <div class="adhkar-segmented adhkar-categories" role="group" aria-label={fixedEnglish.adhkarCategory}>
         {zikrCategories.map((c) => (
-          <button
-            key={c.id}
-            type="button"
-            class="adhkar-segment"
-            aria-pressed={c.id === category}
-            onClick={() => setCategory(c.id)}
-          >
+          <button key={c.id} type="button" class="adhkar-segment" aria-pressed={c.id === category} onClick={() => setCategory(c.id)}>
             {t(uiLanguage, c.labelKey)}
           </button>
         ))}
       </div>
       <div class="zikr-list">
         {entries.map((entry) => (
-          <ZikrCard
-            key={entry.id}
-            entry={entry}
-            count={entryCounts[entry.id] ?? 0}
-            onTap={() => tapZikr(entry.id, entry.targetCount)}
-          />
+          <ZikrCard key={entry.id} entry={entry} count={entryCounts[entry.id] ?? 0} onTap={() => tapZikr(entry.id, entry.targetCount)} />
         ))}
       </div>
     </section>

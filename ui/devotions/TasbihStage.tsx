@@ -43,12 +43,7 @@ export function TasbihStage({
       <p class="tasbih-phrase" dir="rtl" lang="ar">
         {preset.ar}
       </p>
-      <button
-        type="button"
-        class={isPulsing ? 'tasbih-count confirm-pulse' : 'tasbih-count'}
-        data-testid="tasbih-count"
-        onClick={onTap}
-      >
+      <button type="button" class={isPulsing ? 'tasbih-count confirm-pulse' : 'tasbih-count'} data-testid="tasbih-count" onClick={onTap}>
         <span class="tasbih-count-value">{counter}</span>
         <span class="tasbih-count-target adhkar-ltr">
           <span>/ </span>

@@ -35,17 +35,22 @@ export const adhkarCollection: readonly ZikrEntry[] = [
     id: 'm-1',
     category: 'morning',
     arabic: 'أَصْبَحْنَا وَأَصْبَحَ الْمُلْكُ لِلَّهِ، وَالْحَمْدُ لِلَّهِ، لَا إِلَهَ إِلَّا اللَّهُ وَحْدَهُ لَا شَرِيكَ لَهُ، لَهُ الْمُلْكُ وَلَهُ الْحَمْدُ وَهُوَ عَلَى كُلِّ شَيْءٍ قَدِيرٌ',
-    transliteration: 'Aṣbaḥnā wa aṣbaḥa l-mulku lillāh, wa l-ḥamdu lillāh, lā ilāha illā Allāhu waḥdahu lā sharīka lah, lahu l-mulku wa lahu l-ḥamdu wa huwa ʿalā kulli shayʾin qadīr.',
-    translation: 'We have reached the morning and the whole dominion has reached it belonging to Allah, and all praise is for Allah. There is no god but Allah alone, without partner; His is the dominion and His is the praise, and He has power over all things.',
+    transliteration:
+      'Aṣbaḥnā wa aṣbaḥa l-mulku lillāh, wa l-ḥamdu lillāh, lā ilāha illā Allāhu waḥdahu lā sharīka lah, lahu l-mulku wa lahu l-ḥamdu wa huwa ʿalā kulli shayʾin qadīr.',
+    translation:
+      'We have reached the morning and the whole dominion has reached it belonging to Allah, and all praise is for Allah. There is no god but Allah alone, without partner; His is the dominion and His is the praise, and He has power over all things.',
     reference: 'Sahih Muslim 2723',
     targetCount: 1,
   },
   {
     id: 'm-2',
     category: 'morning',
-    arabic: 'اللَّهُمَّ أَنْتَ رَبِّي لَا إِلَهَ إِلَّا أَنْتَ، خَلَقْتَنِي وَأَنَا عَبْدُكَ، وَأَنَا عَلَى عَهْدِكَ وَوَعْدِكَ مَا اسْتَطَعْتُ، أَعُوذُ بِكَ مِنْ شَرِّ مَا صَنَعْتُ، أَبُوءُ لَكَ بِنِعْمَتِكَ عَلَيَّ، وَأَبُوءُ لَكَ بِذَنْبِي فَاغْفِرْ لِي، فَإِنَّهُ لَا يَغْفِرُ الذُّنُوبَ إِلَّا أَنْتَ',
-    transliteration: 'Allāhumma Anta Rabbī lā ilāha illā Ant, khalaqtanī wa ana ʿabduk, wa ana ʿalā ʿahdika wa waʿdika mā istaṭaʿt, aʿūdhu bika min sharri mā ṣanaʿt, abūʾu laka bi-niʿmatika ʿalayya, wa abūʾu laka bi-dhanbī fa-ghfir lī, fa-innahu lā yaghfiru dh-dhunūba illā Ant.',
-    translation: 'O Allah, You are my Lord; there is no god but You. You created me and I am Your servant, and I hold to Your covenant and Your promise as far as I am able. I seek refuge in You from the evil of what I have done. I acknowledge to You Your favour upon me, and I acknowledge to You my sin, so forgive me, for none forgives sins but You.',
+    arabic:
+      'اللَّهُمَّ أَنْتَ رَبِّي لَا إِلَهَ إِلَّا أَنْتَ، خَلَقْتَنِي وَأَنَا عَبْدُكَ، وَأَنَا عَلَى عَهْدِكَ وَوَعْدِكَ مَا اسْتَطَعْتُ، أَعُوذُ بِكَ مِنْ شَرِّ مَا صَنَعْتُ، أَبُوءُ لَكَ بِنِعْمَتِكَ عَلَيَّ، وَأَبُوءُ لَكَ بِذَنْبِي فَاغْفِرْ لِي، فَإِنَّهُ لَا يَغْفِرُ الذُّنُوبَ إِلَّا أَنْتَ',
+    transliteration:
+      'Allāhumma Anta Rabbī lā ilāha illā Ant, khalaqtanī wa ana ʿabduk, wa ana ʿalā ʿahdika wa waʿdika mā istaṭaʿt, aʿūdhu bika min sharri mā ṣanaʿt, abūʾu laka bi-niʿmatika ʿalayya, wa abūʾu laka bi-dhanbī fa-ghfir lī, fa-innahu lā yaghfiru dh-dhunūba illā Ant.',
+    translation:
+      'O Allah, You are my Lord; there is no god but You. You created me and I am Your servant, and I hold to Your covenant and Your promise as far as I am able. I seek refuge in You from the evil of what I have done. I acknowledge to You Your favour upon me, and I acknowledge to You my sin, so forgive me, for none forgives sins but You.',
     reference: 'Sahih al-Bukhari 6306 (Sayyid al-Istighfar)',
     targetCount: 1,
   },
@@ -54,7 +59,8 @@ export const adhkarCollection: readonly ZikrEntry[] = [
     category: 'morning',
     arabic: 'بِسْمِ اللَّهِ الَّذِي لَا يَضُرُّ مَعَ اسْمِهِ شَيْءٌ فِي الْأَرْضِ وَلَا فِي السَّمَاءِ وَهُوَ السَّمِيعُ الْعَلِيمُ',
     transliteration: 'Bismillāhi lladhī lā yaḍurru maʿa smihi shayʾun fi l-arḍi wa lā fi s-samāʾi wa huwa s-Samīʿu l-ʿAlīm.',
-    translation: 'In the name of Allah, with whose name nothing on earth or in the heaven can cause harm, and He is the All-Hearing, the All-Knowing.',
+    translation:
+      'In the name of Allah, with whose name nothing on earth or in the heaven can cause harm, and He is the All-Hearing, the All-Knowing.',
     reference: 'Abu Dawud 5088, At-Tirmidhi 3388',
     targetCount: 3,
   },
@@ -81,8 +87,10 @@ export const adhkarCollection: readonly ZikrEntry[] = [
     id: 'e-1',
     category: 'evening',
     arabic: 'أَمْسَيْنَا وَأَمْسَى الْمُلْكُ لِلَّهِ، وَالْحَمْدُ لِلَّهِ، لَا إِلَهَ إِلَّا اللَّهُ وَحْدَهُ لَا شَرِيكَ لَهُ، لَهُ الْمُلْكُ وَلَهُ الْحَمْدُ وَهُوَ عَلَى كُلِّ شَيْءٍ قَدِيرٌ',
-    transliteration: 'Amsaynā wa amsa l-mulku lillāh, wa l-ḥamdu lillāh, lā ilāha illā Allāhu waḥdahu lā sharīka lah, lahu l-mulku wa lahu l-ḥamdu wa huwa ʿalā kulli shayʾin qadīr.',
-    translation: 'We have reached the evening and the whole dominion has reached it belonging to Allah, and all praise is for Allah. There is no god but Allah alone, without partner; His is the dominion and His is the praise, and He has power over all things.',
+    transliteration:
+      'Amsaynā wa amsa l-mulku lillāh, wa l-ḥamdu lillāh, lā ilāha illā Allāhu waḥdahu lā sharīka lah, lahu l-mulku wa lahu l-ḥamdu wa huwa ʿalā kulli shayʾin qadīr.',
+    translation:
+      'We have reached the evening and the whole dominion has reached it belonging to Allah, and all praise is for Allah. There is no god but Allah alone, without partner; His is the dominion and His is the praise, and He has power over all things.',
     reference: 'Sahih Muslim 2723',
     targetCount: 1,
   },
@@ -100,7 +108,8 @@ export const adhkarCollection: readonly ZikrEntry[] = [
     category: 'evening',
     arabic: 'رَضِيتُ بِاللَّهِ رَبًّا، وَبِالْإِسْلَامِ دِينًا، وَبِمُحَمَّدٍ صَلَّى اللَّهُ عَلَيْهِ وَسَلَّمَ نَبِيًّا',
     transliteration: 'Raḍītu billāhi Rabban, wa bil-Islāmi dīnan, wa bi-Muḥammadin ṣalla Allāhu ʿalayhi wa sallama nabiyyā.',
-    translation: 'I am pleased with Allah as my Lord, with Islam as my religion, and with Muhammad, may Allah bless him and grant him peace, as my Prophet.',
+    translation:
+      'I am pleased with Allah as my Lord, with Islam as my religion, and with Muhammad, may Allah bless him and grant him peace, as my Prophet.',
     reference: 'Ahmad 18967, At-Tirmidhi 3389',
     targetCount: 3,
   },
@@ -109,7 +118,8 @@ export const adhkarCollection: readonly ZikrEntry[] = [
     category: 'after_prayer',
     arabic: 'أَسْتَغْفِرُ اللَّهَ (ثَلَاثًا) اللَّهُمَّ أَنْتَ السَّلَامُ وَمِنْكَ السَّلَامُ، تَبَارَكْتَ يَا ذَا الْجَلَالِ وَالْإِكْرَامِ',
     transliteration: 'Astaghfirullāh (three times). Allāhumma Anta s-Salāmu wa minka s-salām, tabārakta yā Dha l-Jalāli wa l-Ikrām.',
-    translation: 'I seek the forgiveness of Allah (three times). O Allah, You are Peace and from You comes peace. Blessed are You, O Owner of majesty and honour.',
+    translation:
+      'I seek the forgiveness of Allah (three times). O Allah, You are Peace and from You comes peace. Blessed are You, O Owner of majesty and honour.',
     reference: 'Sahih Muslim 591',
     targetCount: 1,
   },
@@ -173,7 +183,8 @@ export const adhkarCollection: readonly ZikrEntry[] = [
     category: 'quran_dua',
     arabic: quotedWords('3:8'),
     transliteration: 'Rabbanā lā tuzigh qulūbanā baʿda idh hadaytanā wa hab lanā min ladunka raḥmah, innaka Anta l-Wahhāb.',
-    translation: 'Our Lord, let not our hearts deviate after You have guided us, and grant us mercy from Yourself. Indeed, You are the Bestower.',
+    translation:
+      'Our Lord, let not our hearts deviate after You have guided us, and grant us mercy from Yourself. Indeed, You are the Bestower.',
     reference: 'Surah Ali Imran 3:8',
     targetCount: 1,
   },

@@ -39,11 +39,7 @@ export function HomeHero({ uiLanguage, profile, surahs, dateLine, onContinueRead
             {chapter.id}:{lastRead.verseNumber} · {t(uiLanguage, 'page')} {lastRead.pageNumber}
           </p>
           <div class="home-resume-actions">
-            <button
-              type="button"
-              class="btn btn-primary"
-              onClick={() => onContinueReading(lastRead.chapterId, lastRead.verseNumber)}
-            >
+            <button type="button" class="btn btn-primary" onClick={() => onContinueReading(lastRead.chapterId, lastRead.verseNumber)}>
               <Icon name="book" size={16} />
               <span>{t(uiLanguage, 'continueReading')}</span>
             </button>

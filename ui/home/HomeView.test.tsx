@@ -179,7 +179,9 @@ describe('HomeView greeting and resume card', () => {
   it('resumes at the last-read verse and offers listening to that chapter', () => {
     const { props } = renderHome();
     const card = screen.getByTestId('resume-card');
-    expect(card.querySelector('.home-resume-title')!.textContent).toBe(`18. ${fixtureChapter(18).name_simple}${fixtureChapter(18).name_arabic}`);
+    expect(card.querySelector('.home-resume-title')!.textContent).toBe(
+      `18. ${fixtureChapter(18).name_simple}${fixtureChapter(18).name_arabic}`,
+    );
     expect(card.querySelector('.home-resume-facts')!.textContent).toBe('18:10 · Page 294');
     fireEvent.click(within(card).getByRole('button', { name: 'Continue reading' }));
     fireEvent.click(within(card).getByRole('button', { name: 'Listening' }));

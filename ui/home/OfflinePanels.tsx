@@ -31,9 +31,7 @@ export function OfflinePanels({ uiLanguage, surahs, offlineItems, offlineTextIds
           <div class="home-chapter-grid">
             {groups.slice(0, OFFLINE_PANEL_LIMIT).map((group) => {
               const first = group.items[0];
-              const title = group.chapter
-                ? chapterName(group.chapter, uiLanguage)
-                : first.surahName || `Surah ${group.chapterId}`;
+              const title = group.chapter ? chapterName(group.chapter, uiLanguage) : first.surahName || `Surah ${group.chapterId}`;
               const arabic = group.chapter?.name_arabic || first.surahArabic;
               return (
                 <ChapterCell

@@ -79,9 +79,7 @@ export function savedTextChapters<C extends HomeChapter>(
   ids: readonly number[],
   chapters: readonly C[],
 ): { chapterId: number; chapter: C | undefined }[] {
-  return [...ids]
-    .sort((a, b) => a - b)
-    .map((chapterId) => ({ chapterId, chapter: chapters.find((c) => c.id === chapterId) }));
+  return [...ids].sort((a, b) => a - b).map((chapterId) => ({ chapterId, chapter: chapters.find((c) => c.id === chapterId) }));
 }
 
 /** Hijri date of an instant, or the empty text when the platform cannot format it. */

@@ -128,7 +128,8 @@ export const en = {
   switchedReciterOffline: 'Switched to saved reciter',
   savesFailing: 'Changes cannot be saved. The app keeps them while it stays open and tries again with your next change.',
   recoveryTitle: 'This view could not be shown',
-  recoveryBody: 'Something in the stored data or an answer of the content service broke it. Your data is untouched; export it as a backup before anything else.',
+  recoveryBody:
+    'Something in the stored data or an answer of the content service broke it. Your data is untouched; export it as a backup before anything else.',
   recoveryExport: 'Export data as backup',
   recoveryHome: 'Go to Home',
   // Listening controls added after the first release.

@@ -111,8 +111,7 @@ describe('SurahDrawer chapter list', () => {
 });
 
 describe('SurahDrawer juz tab', () => {
-  const juzRow = (d: ReturnType<typeof renderDrawer>, juz: number) =>
-    d.rows().find((row) => row.dataset.juz === String(juz));
+  const juzRow = (d: ReturnType<typeof renderDrawer>, juz: number) => d.rows().find((row) => row.dataset.juz === String(juz));
 
   it('with the audio filter and only chapter 45 saved, juz 25 and 26 are both partial', () => {
     const d = renderDrawer({ isOnline: false, offlineAudioIds: new Set([45]) });

@@ -69,13 +69,7 @@ export function SurahDrawer(props: SurahDrawerProps) {
   const toggleFilter = (next: OfflineFilter) => setFilter((current) => (current === next ? 'all' : next));
 
   return (
-    <dialog
-      class="surah-drawer"
-      dir={directionFor(uiLanguage)}
-      lang={uiLanguage}
-      aria-labelledby={titleId}
-      {...modal}
-    >
+    <dialog class="surah-drawer" dir={directionFor(uiLanguage)} lang={uiLanguage} aria-labelledby={titleId} {...modal}>
       <div class="drawer-panel">
         <header class="dialog-header">
           <h2 id={titleId} class="dialog-title">
@@ -147,9 +141,7 @@ export function SurahDrawer(props: SurahDrawerProps) {
                   <span class="drawer-number">{row.juz}</span>
                   <span class="drawer-name">{uiLanguage === 'ar' ? row.labelAr : row.labelEn}</span>
                   {row.status === 'full' ? <span class="drawer-mark">{strings.savedOffline}</span> : null}
-                  {row.status === 'partial' ? (
-                    <span class="drawer-mark is-partial">{`${strings.offlineOnlyFilter} (partial)`}</span>
-                  ) : null}
+                  {row.status === 'partial' ? <span class="drawer-mark is-partial">{`${strings.offlineOnlyFilter} (partial)`}</span> : null}
                 </button>
               </li>
             ))}

@@ -77,9 +77,7 @@ export async function downloadOfflineSelection(input: BulkDownloadInput): Promis
   const { reciterId } = selection;
   const total = chapterIds.length;
   const reciterName = input.reciters.find((r) => r.id === reciterId)?.name || `Reciter ${reciterId}`;
-  const alreadySaved = new Set(
-    input.offlineItems.filter((item) => item.reciterId === reciterId).map((item) => item.chapterId),
-  );
+  const alreadySaved = new Set(input.offlineItems.filter((item) => item.reciterId === reciterId).map((item) => item.chapterId));
   const saved: OfflineSurahMeta[] = [];
 
   input.setDownloading(true);
@@ -127,8 +125,6 @@ async function listedOr(input: BulkDownloadInput, saved: OfflineSurahMeta[]): Pr
     return await input.listOfflineSurahs();
   } catch {
     const keys = new Set(saved.map((meta) => meta.key));
-    return [...input.offlineItems.filter((item) => !keys.has(item.key)), ...saved].sort(
-      (a, b) => a.chapterId - b.chapterId,
-    );
+    return [...input.offlineItems.filter((item) => !keys.has(item.key)), ...saved].sort((a, b) => a.chapterId - b.chapterId);
   }
 }

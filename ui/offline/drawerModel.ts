@@ -36,12 +36,7 @@ export function chapterMatches(chapter: ChapterRecord, needle: string): boolean 
   );
 }
 
-export function drawerChapters(
-  surahs: readonly ChapterRecord[],
-  filter: OfflineFilter,
-  sets: OfflineSets,
-  query: string,
-): ChapterRecord[] {
+export function drawerChapters(surahs: readonly ChapterRecord[], filter: OfflineFilter, sets: OfflineSets, query: string): ChapterRecord[] {
   const needle = query.trim().toLowerCase();
   const chosen = chosenSet(filter, sets);
   return surahs.filter((s) => (filter === 'all' || chosen.has(s.id)) && chapterMatches(s, needle));

@@ -27,12 +27,8 @@ export async function saveCurrentSurahOffline(input: SaveCurrentSurahInput): Pro
   try {
     const held = input.chapterAudio;
     const [audio, verses] = await Promise.all([
-      held && isOfChapter(held, surah.id)
-        ? held
-        : input.loadChapterAudio(input.reciterId, surah.id).then((answer) => answer.audio),
-      versesOfChapter(input.verses, surah.id)
-        ? input.verses
-        : input.loadChapterVerses(surah.id).then((answer) => answer.verses),
+      held && isOfChapter(held, surah.id) ? held : input.loadChapterAudio(input.reciterId, surah.id).then((answer) => answer.audio),
+      versesOfChapter(input.verses, surah.id) ? input.verses : input.loadChapterVerses(surah.id).then((answer) => answer.verses),
     ]);
     const meta = await input.downloadSurahOffline({
       reciterId: input.reciterId,

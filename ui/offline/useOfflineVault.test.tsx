@@ -7,13 +7,7 @@ import type { ChapterRecord, VerseRecord } from '../content/types';
 import { hasBuiltInData, newClient, withContentService } from '../content/testing/clientHarness';
 import { fixtureChapters } from '../search/chapterFixture.testutil';
 import { tableFor } from '../i18n/t';
-import {
-  deleteOfflineSurah,
-  downloadSurahOffline,
-  getOfflineSurah,
-  listOfflineSurahs,
-  listOfflineTextChapters,
-} from '../storage/storage';
+import { deleteOfflineSurah, downloadSurahOffline, getOfflineSurah, listOfflineSurahs, listOfflineTextChapters } from '../storage/storage';
 import { initialShellState, shellReducer } from '../shell/shellState';
 import { useOfflineVault, type OfflineVaultServices } from './useOfflineVault';
 
@@ -119,9 +113,7 @@ describe.skipIf(!hasBuiltInData)('the shell offline handlers over real storage a
       await deleteOfflineSurah(reciterId, chapterId);
     });
     const { result, toasts } = mountVault(1, { deleteOfflineSurah: failThird });
-    await act(() =>
-      result().downloadOfflineSelection({ kind: 'audio', scope: 'juz', chapterId: 1, juzNumber: 30, reciterId: 7 }),
-    );
+    await act(() => result().downloadOfflineSelection({ kind: 'audio', scope: 'juz', chapterId: 1, juzNumber: 30, reciterId: 7 }));
     await waitFor(() => expect(result().offlineItems).toHaveLength(37));
     const before = result().offlineItems.map((m) => m.chapterId);
 

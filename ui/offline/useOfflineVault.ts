@@ -77,8 +77,7 @@ export function useOfflineVault(input: OfflineVaultInput) {
       chapterAudio: state.chapterAudio,
       savedOfflineText: state.strings.savedOffline,
       loadChapterAudio: services.loadChapterAudio,
-      loadChapterVerses: (chapterId) =>
-        services.loadChapterVerses(chapterId, translationIds, state.uiLanguage, reciterId),
+      loadChapterVerses: (chapterId) => services.loadChapterVerses(chapterId, translationIds, state.uiLanguage, reciterId),
       downloadSurahOffline: services.downloadSurahOffline,
       onSaved: (meta) => dispatch({ type: 'offlineSaved', meta }),
       setDownloading,

@@ -16,9 +16,7 @@ const methodOptions: readonly SelectOption[] = methodLabels.map((m) => ({ value:
 /** Place, calculation method and Asr school of the prayer settings. */
 export function PrayerSettingsPanel({ uiLanguage, config, onChangePrayerConfig }: PrayerSettingsPanelProps) {
   const isPreset = findCityPreset(config.cityName) !== undefined;
-  const locationOptions = isPreset
-    ? presetOptions
-    : [{ value: config.cityName, label: config.cityName }, ...presetOptions];
+  const locationOptions = isPreset ? presetOptions : [{ value: config.cityName, label: config.cityName }, ...presetOptions];
 
   const chooseCity = (name: string) => {
     const preset = findCityPreset(name);

@@ -91,7 +91,13 @@ describe('PrayerView times', () => {
 
   it('shows times that cannot be computed as dashes and keeps working', () => {
     vi.setSystemTime(new Date(2025, 5, 21, 22, 0, 0)); // 21:00 in Tromsø, past Asr
-    const polar: PrayerConfig = { ...defaultPrayerConfig, cityName: 'Custom (70.00, 20.00)', latitude: 70, longitude: 20, method: 'MuslimWorldLeague' };
+    const polar: PrayerConfig = {
+      ...defaultPrayerConfig,
+      cityName: 'Custom (70.00, 20.00)',
+      latitude: 70,
+      longitude: 20,
+      method: 'MuslimWorldLeague',
+    };
     mount({ prayerConfig: polar });
     expect(['fajr', 'sunrise', 'maghrib', 'isha'].map(rowTime)).toEqual(['--:--', '--:--', '--:--', '--:--']);
     expect(rowTime('dhuhr')).not.toBe('--:--');
@@ -103,11 +109,31 @@ describe('PrayerView times', () => {
 
 describe('PrayerView qibla dial', () => {
   it('draws the fixed rose with the needle turned by the unrounded bearing', () => {
-    mount({ prayerConfig: { ...defaultPrayerConfig, cityName: 'London, United Kingdom', latitude: 51.5074, longitude: -0.1278, method: 'MuslimWorldLeague' } });
+    mount({
+      prayerConfig: {
+        ...defaultPrayerConfig,
+        cityName: 'London, United Kingdom',
+        latitude: 51.5074,
+        longitude: -0.1278,
+        method: 'MuslimWorldLeague',
+      },
+    });
     const svg = tile('qibla').querySelector('svg')!;
-    expect([svg.getAttribute('width'), svg.getAttribute('height'), svg.getAttribute('viewBox'), svg.getAttribute('aria-hidden')]).toEqual(['58', '58', '0 0 64 64', 'true']);
+    expect([svg.getAttribute('width'), svg.getAttribute('height'), svg.getAttribute('viewBox'), svg.getAttribute('aria-hidden')]).toEqual([
+      '58',
+      '58',
+      '0 0 64 64',
+      'true',
+    ]);
     const circle = svg.querySelector('circle')!;
-    expect(['cx', 'cy', 'r', 'fill', 'stroke', 'stroke-width'].map((a) => circle.getAttribute(a))).toEqual(['32', '32', '28', 'none', 'var(--color-border-strong)', '2']);
+    expect(['cx', 'cy', 'r', 'fill', 'stroke', 'stroke-width'].map((a) => circle.getAttribute(a))).toEqual([
+      '32',
+      '32',
+      '28',
+      'none',
+      'var(--color-border-strong)',
+      '2',
+    ]);
     const g = svg.querySelector('g')!;
     const m = /^rotate\(([\d.]+) 32 32\)$/.exec(g.getAttribute('transform') ?? '');
     expect(Number(m?.[1])).toBeCloseTo(118.99, 1);
@@ -174,8 +200,12 @@ describe('PrayerView settings', () => {
     const { props } = mount();
     const group = screen.getByRole('group', { name: 'Asr school' });
     const [shafi, hanafi] = within(group).getAllByRole('button');
-    expect([shafi.textContent, shafi.getAttribute('aria-pressed'), hanafi.textContent, hanafi.getAttribute('aria-pressed')])
-      .toEqual(['Shafi / Standard', 'true', 'Hanafi', 'false']);
+    expect([shafi.textContent, shafi.getAttribute('aria-pressed'), hanafi.textContent, hanafi.getAttribute('aria-pressed')]).toEqual([
+      'Shafi / Standard',
+      'true',
+      'Hanafi',
+      'false',
+    ]);
     fireEvent.click(hanafi);
     expect(props.onChangePrayerConfig).toHaveBeenCalledWith({ ...defaultPrayerConfig, madhab: 'hanafi' });
   });
@@ -194,7 +224,8 @@ describe('PrayerView device location', () => {
 
   it('names the place by its position and keeps method and school', () => {
     const getCurrentPosition = vi.fn((ok: PositionCallback) =>
-      ok({ coords: { latitude: 51.5074, longitude: -0.1278 } } as GeolocationPosition));
+      ok({ coords: { latitude: 51.5074, longitude: -0.1278 } } as GeolocationPosition),
+    );
     vi.stubGlobal('navigator', { ...navigator, geolocation: { getCurrentPosition } });
     const config = { ...defaultPrayerConfig, madhab: 'hanafi' };
     const { props } = mount({ prayerConfig: config });
@@ -202,14 +233,18 @@ describe('PrayerView device location', () => {
     expect(getCurrentPosition).toHaveBeenCalledTimes(1);
     expect(getCurrentPosition.mock.calls[0]).toHaveLength(2); // platform default options
     expect(props.onChangePrayerConfig).toHaveBeenCalledWith({
-      ...config, cityName: 'Custom (51.51, -0.13)', latitude: 51.5074, longitude: -0.1278,
+      ...config,
+      cityName: 'Custom (51.51, -0.13)',
+      latitude: 51.5074,
+      longitude: -0.1278,
     });
     expect(props.onToast).toHaveBeenCalledWith('Location updated');
   });
 
   it('reports a refusal and leaves the record alone', () => {
     const getCurrentPosition = vi.fn((_ok: PositionCallback, fail: PositionErrorCallback) =>
-      fail({ code: 1, message: 'denied' } as GeolocationPositionError));
+      fail({ code: 1, message: 'denied' } as GeolocationPositionError),
+    );
     vi.stubGlobal('navigator', { ...navigator, geolocation: { getCurrentPosition } });
     const { props } = mount();
     press();

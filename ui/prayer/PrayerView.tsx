@@ -70,12 +70,7 @@ export function PrayerView(props: PrayerViewProps) {
       <div class="prayer-columns">
         <ul class="prayer-list">
           {prayerRows.map((row) => (
-            <li
-              key={row.key}
-              class="prayer-row"
-              data-prayer={row.key}
-              data-next={row.key === schedule.nextPrayerKey ? 'true' : undefined}
-            >
+            <li key={row.key} class="prayer-row" data-prayer={row.key} data-next={row.key === schedule.nextPrayerKey ? 'true' : undefined}>
               <span class="prayer-row-label">{uiLanguage === 'ar' ? row.ar : row.en}</span>
               <span class="prayer-row-time">{time(schedule[row.key])}</span>
             </li>
@@ -84,12 +79,7 @@ export function PrayerView(props: PrayerViewProps) {
         <PrayerSettingsPanel uiLanguage={uiLanguage} config={config} onChangePrayerConfig={onChangePrayerConfig} />
       </div>
 
-      <RemindersPanel
-        uiLanguage={uiLanguage}
-        reminders={reminders}
-        onChangeReminders={onChangeReminders}
-        onToast={onToast}
-      />
+      <RemindersPanel uiLanguage={uiLanguage} reminders={reminders} onChangeReminders={onChangeReminders} onToast={onToast} />
     </section>
   );
 }

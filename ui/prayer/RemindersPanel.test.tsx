@@ -86,7 +86,10 @@ describe('RemindersPanel system alerts button', () => {
     { answer: 'default', toast: 'Notification permission declined' },
   ])('reports the answer $answer', async ({ answer, toast }) => {
     const requestPermission = vi.fn(async () => answer);
-    vi.stubGlobal('Notification', Object.assign(function Notification() {}, { permission: 'default', requestPermission }));
+    vi.stubGlobal(
+      'Notification',
+      Object.assign(function Notification() {}, { permission: 'default', requestPermission }),
+    );
     const { props } = mount();
     press();
     await waitFor(() => expect(props.onToast).toHaveBeenCalledWith(toast));

@@ -59,11 +59,7 @@ export function meanSolarAnomaly(t: number): number {
 }
 
 export function solarEquationOfTheCenter(t: number, m: number): number {
-  return (
-    (1.914602 - 0.004817 * t - 0.000014 * t * t) * sinDeg(m) +
-    (0.019993 - 0.000101 * t) * sinDeg(2 * m) +
-    0.000289 * sinDeg(3 * m)
-  );
+  return (1.914602 - 0.004817 * t - 0.000014 * t * t) * sinDeg(m) + (0.019993 - 0.000101 * t) * sinDeg(2 * m) + 0.000289 * sinDeg(3 * m);
 }
 
 export function apparentSolarLongitude(t: number, l0: number): number {
@@ -81,27 +77,17 @@ export function apparentObliquityOfTheEcliptic(t: number, e0: number): number {
 
 export function meanSiderealTime(t: number): number {
   const jd = t * 36525 + 2451545;
-  return unwind(
-    280.46061837 + 360.98564736629 * (jd - 2451545) + 0.000387933 * t * t - (t * t * t) / 38710000,
-  );
+  return unwind(280.46061837 + 360.98564736629 * (jd - 2451545) + 0.000387933 * t * t - (t * t * t) / 38710000);
 }
 
 export function nutationInLongitude(_t: number, l0: number, lp: number, omega: number): number {
   return (
-    (-17.2 / 3600) * sinDeg(omega) -
-    (1.32 / 3600) * sinDeg(2 * l0) -
-    (0.23 / 3600) * sinDeg(2 * lp) +
-    (0.21 / 3600) * sinDeg(2 * omega)
+    (-17.2 / 3600) * sinDeg(omega) - (1.32 / 3600) * sinDeg(2 * l0) - (0.23 / 3600) * sinDeg(2 * lp) + (0.21 / 3600) * sinDeg(2 * omega)
   );
 }
 
 export function nutationInObliquity(_t: number, l0: number, lp: number, omega: number): number {
-  return (
-    (9.2 / 3600) * cosDeg(omega) +
-    (0.57 / 3600) * cosDeg(2 * l0) +
-    (0.1 / 3600) * cosDeg(2 * lp) -
-    (0.09 / 3600) * cosDeg(2 * omega)
-  );
+  return (9.2 / 3600) * cosDeg(omega) + (0.57 / 3600) * cosDeg(2 * l0) + (0.1 / 3600) * cosDeg(2 * lp) - (0.09 / 3600) * cosDeg(2 * omega);
 }
 
 export function altitudeOfCelestialBody(phi: number, delta: number, h: number): number {
@@ -134,14 +120,7 @@ export function approximateTransit(longitude: number, siderealTime: number, righ
 }
 
 /** UT hours of the sun's transit. */
-export function correctedTransit(
-  m0: number,
-  longitude: number,
-  siderealTime: number,
-  ra2: number,
-  ra1: number,
-  ra3: number,
-): number {
+export function correctedTransit(m0: number, longitude: number, siderealTime: number, ra2: number, ra1: number, ra3: number): number {
   const theta = unwind(siderealTime + 360.985647 * m0);
   const alpha = unwind(interpolateAngles(ra2, ra1, ra3, m0));
   const h = quadrantShift(theta + longitude - alpha);

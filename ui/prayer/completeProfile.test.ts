@@ -12,14 +12,21 @@ describe('completePrayerConfig', () => {
     const stored = { cityName: 'Custom (1.00, 2.00)', latitude: 1, longitude: 2, method: 'Tehran', offsets: { isha: 3, fajr: 'x' } };
     expect(completePrayerConfig(stored)).toEqual({
       ...defaultPrayerConfig,
-      cityName: 'Custom (1.00, 2.00)', latitude: 1, longitude: 2, method: 'Tehran',
+      cityName: 'Custom (1.00, 2.00)',
+      latitude: 1,
+      longitude: 2,
+      method: 'Tehran',
       offsets: { fajr: 0, sunrise: 0, dhuhr: 0, asr: 0, maghrib: 0, isha: 3 },
     });
   });
 
   it('replaces a place without usable coordinates as a whole', () => {
     const c = completePrayerConfig({ cityName: 'London, United Kingdom', latitude: '51.5', longitude: -0.12 });
-    expect([c.cityName, c.latitude, c.longitude]).toEqual([defaultPrayerConfig.cityName, defaultPrayerConfig.latitude, defaultPrayerConfig.longitude]);
+    expect([c.cityName, c.latitude, c.longitude]).toEqual([
+      defaultPrayerConfig.cityName,
+      defaultPrayerConfig.latitude,
+      defaultPrayerConfig.longitude,
+    ]);
   });
 });
 
@@ -34,6 +41,8 @@ describe('completeReminders', () => {
   it('keeps a stored list, even empty, and drops entries that are not records', () => {
     expect(completeReminders([])).toEqual([]);
     const kept = completeReminders([null, { id: 'rem-x', kind: 'daily_wird', labelEn: 'X', labelAr: 'X', enabled: 'yes', timeHHMM: '' }]);
-    expect(kept).toEqual([{ id: 'rem-x', kind: 'daily_wird', labelEn: 'X', labelAr: 'X', enabled: false, soundChime: false, timeHHMM: '' }]);
+    expect(kept).toEqual([
+      { id: 'rem-x', kind: 'daily_wird', labelEn: 'X', labelAr: 'X', enabled: false, soundChime: false, timeHHMM: '' },
+    ]);
   });
 });

@@ -20,8 +20,7 @@ const OFFSET_KEYS: readonly (keyof PrayerOffsets)[] = ['fajr', 'sunrise', 'dhuhr
 export function completePrayerConfig(stored: unknown): PrayerConfig {
   if (!isRecord(stored)) return makeDefaultPrayerConfig();
   // The place travels as one: a name without usable coordinates would show the wrong times.
-  const hasPlace =
-    typeof stored.cityName === 'string' && isFiniteNumber(stored.latitude) && isFiniteNumber(stored.longitude);
+  const hasPlace = typeof stored.cityName === 'string' && isFiniteNumber(stored.latitude) && isFiniteNumber(stored.longitude);
   const offsets = isRecord(stored.offsets) ? stored.offsets : {};
   const d = defaultPrayerConfig;
   return {
@@ -31,9 +30,7 @@ export function completePrayerConfig(stored: unknown): PrayerConfig {
     method: textOr(stored.method, d.method),
     madhab: textOr(stored.madhab, d.madhab),
     highLatitudeRule: textOr(stored.highLatitudeRule, d.highLatitudeRule),
-    offsets: Object.fromEntries(
-      OFFSET_KEYS.map((k) => [k, isFiniteNumber(offsets[k]) ? offsets[k] : 0]),
-    ) as unknown as PrayerOffsets,
+    offsets: Object.fromEntries(OFFSET_KEYS.map((k) => [k, isFiniteNumber(offsets[k]) ? offsets[k] : 0])) as unknown as PrayerOffsets,
   };
 }
 

@@ -65,12 +65,24 @@ function makeZoneCalendar(timeZone: string): LocalCalendar {
     for (const part of format.formatToParts(ms)) {
       const v = Number(part.value);
       switch (part.type) {
-        case 'year': f.year = v; break;
-        case 'month': f.month = v; break;
-        case 'day': f.day = v; break;
-        case 'hour': f.hours = v; break;
-        case 'minute': f.minutes = v; break;
-        case 'second': f.seconds = v; break;
+        case 'year':
+          f.year = v;
+          break;
+        case 'month':
+          f.month = v;
+          break;
+        case 'day':
+          f.day = v;
+          break;
+        case 'hour':
+          f.hours = v;
+          break;
+        case 'minute':
+          f.minutes = v;
+          break;
+        case 'second':
+          f.seconds = v;
+          break;
       }
     }
     return f;

@@ -16,9 +16,16 @@ describe('nextPrayer', () => {
 
   it('counts a time as passed from its exact instant', () => {
     const at = (d: Date, deltaMs = 0) => pd.nextPrayer(new Date(+d + deltaMs));
-    expect([
-      at(pd.fajr, -1), at(pd.fajr), at(pd.sunrise), at(pd.dhuhr), at(pd.asr), at(pd.maghrib), at(pd.isha, -1), at(pd.isha),
-    ]).toEqual([Prayer.Fajr, Prayer.Sunrise, Prayer.Dhuhr, Prayer.Asr, Prayer.Maghrib, Prayer.Isha, Prayer.Isha, Prayer.None]);
+    expect([at(pd.fajr, -1), at(pd.fajr), at(pd.sunrise), at(pd.dhuhr), at(pd.asr), at(pd.maghrib), at(pd.isha, -1), at(pd.isha)]).toEqual([
+      Prayer.Fajr,
+      Prayer.Sunrise,
+      Prayer.Dhuhr,
+      Prayer.Asr,
+      Prayer.Maghrib,
+      Prayer.Isha,
+      Prayer.Isha,
+      Prayer.None,
+    ]);
     expect(pd.nextPrayer(new Date(2025, 0, 1, 23, 59))).toBe(Prayer.None);
     expect(pd.nextPrayer(new Date(2025, 0, 1, 0, 1))).toBe(Prayer.Fajr);
   });
@@ -118,7 +125,6 @@ describe('southern latitudes, device in Sydney', () => {
       }
     }
   });
-
 });
 
 describe('the seventh of the night is a northern rule', () => {
@@ -186,15 +192,40 @@ describe('polar day and polar night at 70°', () => {
 
 describe('daylight-saving change days', () => {
   const cases = [
-    { zone: 'Europe/London', jan: 0, jul: 60, coords: { latitude: 51.5074, longitude: -0.1278 }, method: 'MuslimWorldLeague', days: [[2025, 3, 30], [2025, 10, 26]] },
-    { zone: 'America/New_York', jan: -300, jul: -240, coords: { latitude: 40.7128, longitude: -74.006 }, method: 'NorthAmerica', days: [[2025, 3, 9], [2025, 11, 2]] },
+    {
+      zone: 'Europe/London',
+      jan: 0,
+      jul: 60,
+      coords: { latitude: 51.5074, longitude: -0.1278 },
+      method: 'MuslimWorldLeague',
+      days: [
+        [2025, 3, 30],
+        [2025, 10, 26],
+      ],
+    },
+    {
+      zone: 'America/New_York',
+      jan: -300,
+      jul: -240,
+      coords: { latitude: 40.7128, longitude: -74.006 },
+      method: 'NorthAmerica',
+      days: [
+        [2025, 3, 9],
+        [2025, 11, 2],
+      ],
+    },
   ];
   for (const c of cases) {
     describe(c.zone, () => {
       useDeviceZone(c.zone, c.jan, c.jul);
       it.each(c.days)('gives the times of the local day %i-%i-%i, whatever the clock time asked at', (y, m, d) => {
         const ref = new PrayerDay(c.coords, new Date(y, m - 1, d, 12), methodParameters(c.method));
-        for (const [h, mi] of [[0, 0], [0, 30], [3, 30], [23, 59]]) {
+        for (const [h, mi] of [
+          [0, 0],
+          [0, 30],
+          [3, 30],
+          [23, 59],
+        ]) {
           const pd = new PrayerDay(c.coords, new Date(y, m - 1, d, h, mi), methodParameters(c.method));
           expect(TIMES.map((k) => +pd[k])).toEqual(TIMES.map((k) => +ref[k]));
         }
@@ -203,11 +234,11 @@ describe('daylight-saving change days', () => {
         // Against the day before, every time moves by about 24 hours of real
         // time, so its clock reading jumps by the hour the clocks moved.
         const prev = new PrayerDay(c.coords, new Date(y, m - 1, d - 1, 12), methodParameters(c.method));
-        const shiftMin = (prev.fajr.getTimezoneOffset() - ref.fajr.getTimezoneOffset());
+        const shiftMin = prev.fajr.getTimezoneOffset() - ref.fajr.getTimezoneOffset();
         expect(Math.abs(shiftMin)).toBe(60);
         for (const k of TIMES) {
           expect(Math.abs(+ref[k] - +prev[k] - 86_400_000), k).toBeLessThan(5 * 60_000);
-          const wallDiff = (ref[k].getHours() * 60 + ref[k].getMinutes()) - (prev[k].getHours() * 60 + prev[k].getMinutes());
+          const wallDiff = ref[k].getHours() * 60 + ref[k].getMinutes() - (prev[k].getHours() * 60 + prev[k].getMinutes());
           expect(Math.abs(wallDiff - shiftMin), k).toBeLessThan(5);
         }
         // The night markers sit between Maghrib and the next Fajr.

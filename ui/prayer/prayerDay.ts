@@ -1,13 +1,5 @@
 import { CalculationParameters, shadowFactor, type TimeAdjustments } from './calculationParameters';
-import {
-  addDays,
-  dayOfYear,
-  deviceCalendar,
-  roundToMinute,
-  Rounding,
-  toInstant,
-  type LocalCalendar,
-} from './localCalendar';
+import { addDays, dayOfYear, deviceCalendar, roundToMinute, Rounding, toInstant, type LocalCalendar } from './localCalendar';
 import { seasonAdjustedEveningTwilight, seasonAdjustedMorningTwilight } from './seasonalTwilight';
 import { SolarDay, type Coordinates } from './solarDay';
 
@@ -83,9 +75,7 @@ export class PrayerDay {
 
     let fajr0 = at(today.hourAngle(-p.fajrAngle, false));
     if (isMoonsighting && lat >= 55) fajr0 = sunrise0 - nightMs / 7;
-    const safeFajr = isMoonsighting
-      ? seasonAdjustedMorningTwilight(lat, doy, f.year, sunrise0)
-      : sunrise0 - portions.fajr * nightMs;
+    const safeFajr = isMoonsighting ? seasonAdjustedMorningTwilight(lat, doy, f.year, sunrise0) : sunrise0 - portions.fajr * nightMs;
     if (Number.isNaN(fajr0) || safeFajr > fajr0) fajr0 = safeFajr;
 
     let isha0: number;
@@ -94,9 +84,7 @@ export class PrayerDay {
     } else {
       isha0 = at(today.hourAngle(-p.ishaAngle, true));
       if (isMoonsighting && lat >= 55) isha0 = sunset0 + nightMs / 7;
-      const safeIsha = isMoonsighting
-        ? seasonAdjustedEveningTwilight(lat, doy, f.year, sunset0)
-        : sunset0 + portions.isha * nightMs;
+      const safeIsha = isMoonsighting ? seasonAdjustedEveningTwilight(lat, doy, f.year, sunset0) : sunset0 + portions.isha * nightMs;
       if (Number.isNaN(isha0) || safeIsha < isha0) isha0 = safeIsha;
     }
 

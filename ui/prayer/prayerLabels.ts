@@ -7,14 +7,16 @@ export interface PrayerLabel {
 }
 
 /** The six rows of the prayer list, in order. */
-export const prayerRows: readonly PrayerLabel[] = Object.freeze([
-  { key: 'fajr', en: 'Fajr', ar: 'الفجر' },
-  { key: 'sunrise', en: 'Sunrise', ar: 'الشروق' },
-  { key: 'dhuhr', en: 'Dhuhr', ar: 'الظهر' },
-  { key: 'asr', en: 'Asr', ar: 'العصر' },
-  { key: 'maghrib', en: 'Maghrib', ar: 'المغرب' },
-  { key: 'isha', en: 'Isha', ar: 'العشاء' },
-].map((r) => Object.freeze(r as PrayerLabel)));
+export const prayerRows: readonly PrayerLabel[] = Object.freeze(
+  [
+    { key: 'fajr', en: 'Fajr', ar: 'الفجر' },
+    { key: 'sunrise', en: 'Sunrise', ar: 'الشروق' },
+    { key: 'dhuhr', en: 'Dhuhr', ar: 'الظهر' },
+    { key: 'asr', en: 'Asr', ar: 'العصر' },
+    { key: 'maghrib', en: 'Maghrib', ar: 'المغرب' },
+    { key: 'isha', en: 'Isha', ar: 'العشاء' },
+  ].map((r) => Object.freeze(r as PrayerLabel)),
+);
 
 /** The five prayers that raise an azan alert; sunrise never does. */
 export const azanPrayers: readonly PrayerLabel[] = Object.freeze(prayerRows.filter((r) => r.key !== 'sunrise'));

@@ -59,19 +59,21 @@ export interface MethodLabel {
 }
 
 /** Methods the interface offers, in menu order; the same labels in both languages. */
-export const methodLabels: readonly MethodLabel[] = Object.freeze([
-  { key: 'UmmAlQura', label: 'Umm al-Qura University, Makkah' },
-  { key: 'MuslimWorldLeague', label: 'Muslim World League' },
-  { key: 'Egyptian', label: 'Egyptian General Authority' },
-  { key: 'NorthAmerica', label: 'ISNA (North America)' },
-  { key: 'Karachi', label: 'University of Islamic Sciences, Karachi' },
-  { key: 'Dubai', label: 'Dubai' },
-  { key: 'Qatar', label: 'Qatar' },
-  { key: 'Kuwait', label: 'Kuwait' },
-  { key: 'Singapore', label: 'Singapore (MUIS)' },
-  { key: 'Turkey', label: 'Diyanet, Turkey' },
-  { key: 'MoonsightingCommittee', label: 'Moonsighting Committee' },
-].map((m) => Object.freeze(m)));
+export const methodLabels: readonly MethodLabel[] = Object.freeze(
+  [
+    { key: 'UmmAlQura', label: 'Umm al-Qura University, Makkah' },
+    { key: 'MuslimWorldLeague', label: 'Muslim World League' },
+    { key: 'Egyptian', label: 'Egyptian General Authority' },
+    { key: 'NorthAmerica', label: 'ISNA (North America)' },
+    { key: 'Karachi', label: 'University of Islamic Sciences, Karachi' },
+    { key: 'Dubai', label: 'Dubai' },
+    { key: 'Qatar', label: 'Qatar' },
+    { key: 'Kuwait', label: 'Kuwait' },
+    { key: 'Singapore', label: 'Singapore (MUIS)' },
+    { key: 'Turkey', label: 'Diyanet, Turkey' },
+    { key: 'MoonsightingCommittee', label: 'Moonsighting Committee' },
+  ].map((m) => Object.freeze(m)),
+);
 
 export interface CityPreset {
   readonly name: string;

@@ -8,7 +8,5 @@ export const KAABA: Coordinates = Object.freeze({ latitude: 21.4225241, longitud
 export function qiblaBearing(coordinates: Coordinates): number {
   const dLon = KAABA.longitude - coordinates.longitude;
   const phi = coordinates.latitude;
-  return unwind(
-    atan2Deg(sinDeg(dLon), cosDeg(phi) * tanDeg(KAABA.latitude) - sinDeg(phi) * cosDeg(dLon)),
-  );
+  return unwind(atan2Deg(sinDeg(dLon), cosDeg(phi) * tanDeg(KAABA.latitude) - sinDeg(phi) * cosDeg(dLon)));
 }

@@ -106,7 +106,9 @@ describe('azan reminders', () => {
   const day = new Date(2025, 2, 5, 12);
   const schedule = computePrayerSchedule(defaultPrayerConfig, day);
   const onlyAzan = (minutesBefore?: number) =>
-    makeDefaultReminders().filter((r) => r.kind === 'azan').map((r) => ({ ...r, minutesBefore }));
+    makeDefaultReminders()
+      .filter((r) => r.kind === 'azan')
+      .map((r) => ({ ...r, minutesBefore }));
 
   it('announces Fajr once at its minute with the chime', () => {
     checkTwiceAt(schedule.fajr, onlyAzan(0));
@@ -159,12 +161,15 @@ describe('fireReminder', () => {
 
   it('keeps the toast when there is no Notifications interface or it throws', () => {
     fireReminder('x', false, toast);
-    vi.stubGlobal('Notification', class {
-      static permission = 'granted';
-      constructor() {
-        throw new TypeError('Illegal constructor');
-      }
-    });
+    vi.stubGlobal(
+      'Notification',
+      class {
+        static permission = 'granted';
+        constructor() {
+          throw new TypeError('Illegal constructor');
+        }
+      },
+    );
     expect(() => fireReminder('y', true, toast)).not.toThrow();
     expect(toasts).toEqual(['x', 'y']);
   });

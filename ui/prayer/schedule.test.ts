@@ -4,15 +4,25 @@ import { computePrayerSchedule, formatCountdown } from './schedule';
 import { defaultPrayerConfig, type PrayerConfig } from './types';
 import { localClock, localStamp, useDeviceZone } from './deviceZone.testutil';
 
-const config = (over: Partial<PrayerConfig> = {}): PrayerConfig => ({ ...defaultPrayerConfig, offsets: { ...defaultPrayerConfig.offsets }, ...over });
+const config = (over: Partial<PrayerConfig> = {}): PrayerConfig => ({
+  ...defaultPrayerConfig,
+  offsets: { ...defaultPrayerConfig.offsets },
+  ...over,
+});
 
 describe('computePrayerSchedule in Makkah, device at UTC+3', () => {
   useDeviceZone('Asia/Riyadh', 180);
 
   it('gives the default place its times, night markers and qibla', () => {
     const s = computePrayerSchedule(config(), new Date(2025, 0, 1, 15, 0));
-    expect([s.fajr, s.sunrise, s.dhuhr, s.asr, s.maghrib, s.isha].map(localClock)).toEqual(
-      ['05:37', '06:59', '12:24', '15:29', '17:50', '19:20']);
+    expect([s.fajr, s.sunrise, s.dhuhr, s.asr, s.maghrib, s.isha].map(localClock)).toEqual([
+      '05:37',
+      '06:59',
+      '12:24',
+      '15:29',
+      '17:50',
+      '19:20',
+    ]);
     expect([localClock(s.middleOfTheNight), localClock(s.lastThirdOfTheNight)]).toEqual(['23:44', '01:42']);
     expect(s.nextPrayerKey).toBe('asr');
     expect(+s.nextPrayerTime).toBe(+s.asr);
@@ -89,7 +99,7 @@ describe('computePrayerSchedule on the night the clocks spring forward', () => {
   useDeviceZone('America/New_York', -300, -240);
   const newYork = config({ cityName: 'New York, USA', latitude: 40.7128, longitude: -74.006, method: 'NorthAmerica' });
 
-  it('still counts down to the next morning\'s Fajr in the last hour before midnight', () => {
+  it("still counts down to the next morning's Fajr in the last hour before midnight", () => {
     // 23:30 on 8 March 2025; 24 hours on is 00:30 on 10 March, local time.
     const now = new Date(2025, 2, 8, 23, 30);
     const s = computePrayerSchedule(newYork, now);

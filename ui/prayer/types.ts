@@ -36,12 +36,7 @@ export const defaultPrayerConfig: PrayerConfig = Object.freeze({
   offsets: Object.freeze({ fajr: 0, sunrise: 0, dhuhr: 0, asr: 0, maghrib: 0, isha: 0 }),
 }) as PrayerConfig;
 
-export type ReminderKind =
-  | 'azan'
-  | 'morning_adhkar'
-  | 'evening_adhkar'
-  | 'daily_wird'
-  | 'kahf_friday';
+export type ReminderKind = 'azan' | 'morning_adhkar' | 'evening_adhkar' | 'daily_wird' | 'kahf_friday';
 
 /** One entry of an account's `reminders` list. */
 export interface ReminderRecord {
@@ -58,53 +53,55 @@ export interface ReminderRecord {
 }
 
 /** The list every new account gets, in panel order. */
-export const defaultReminders: readonly ReminderRecord[] = Object.freeze([
-  {
-    id: 'rem-azan',
-    kind: 'azan',
-    labelEn: 'Azan alerts for daily prayers',
-    labelAr: 'تنبيه أذان الصلوات الخمس',
-    enabled: true,
-    minutesBefore: 0,
-    soundChime: true,
-  },
-  {
-    id: 'rem-morning',
-    kind: 'morning_adhkar',
-    labelEn: 'Morning Adhkar reminder',
-    labelAr: 'تذكير أذكار الصباح',
-    enabled: true,
-    timeHHMM: '06:30',
-    soundChime: true,
-  },
-  {
-    id: 'rem-evening',
-    kind: 'evening_adhkar',
-    labelEn: 'Evening Adhkar reminder',
-    labelAr: 'تذكير أذكار المساء',
-    enabled: true,
-    timeHHMM: '17:30',
-    soundChime: true,
-  },
-  {
-    id: 'rem-wird',
-    kind: 'daily_wird',
-    labelEn: 'Daily Quran reading goal',
-    labelAr: 'تذكير الورد اليومي للقرآن',
-    enabled: false,
-    timeHHMM: '21:00',
-    soundChime: false,
-  },
-  {
-    id: 'rem-kahf',
-    kind: 'kahf_friday',
-    labelEn: 'Friday Surah Al-Kahf reminder',
-    labelAr: 'تذكير سورة الكهف يوم الجمعة',
-    enabled: true,
-    timeHHMM: '10:30',
-    soundChime: true,
-  },
-].map((r) => Object.freeze(r)));
+export const defaultReminders: readonly ReminderRecord[] = Object.freeze(
+  [
+    {
+      id: 'rem-azan',
+      kind: 'azan',
+      labelEn: 'Azan alerts for daily prayers',
+      labelAr: 'تنبيه أذان الصلوات الخمس',
+      enabled: true,
+      minutesBefore: 0,
+      soundChime: true,
+    },
+    {
+      id: 'rem-morning',
+      kind: 'morning_adhkar',
+      labelEn: 'Morning Adhkar reminder',
+      labelAr: 'تذكير أذكار الصباح',
+      enabled: true,
+      timeHHMM: '06:30',
+      soundChime: true,
+    },
+    {
+      id: 'rem-evening',
+      kind: 'evening_adhkar',
+      labelEn: 'Evening Adhkar reminder',
+      labelAr: 'تذكير أذكار المساء',
+      enabled: true,
+      timeHHMM: '17:30',
+      soundChime: true,
+    },
+    {
+      id: 'rem-wird',
+      kind: 'daily_wird',
+      labelEn: 'Daily Quran reading goal',
+      labelAr: 'تذكير الورد اليومي للقرآن',
+      enabled: false,
+      timeHHMM: '21:00',
+      soundChime: false,
+    },
+    {
+      id: 'rem-kahf',
+      kind: 'kahf_friday',
+      labelEn: 'Friday Surah Al-Kahf reminder',
+      labelAr: 'تذكير سورة الكهف يوم الجمعة',
+      enabled: true,
+      timeHHMM: '10:30',
+      soundChime: true,
+    },
+  ].map((r) => Object.freeze(r)),
+);
 
 /** A fresh, mutable copy of the default prayer settings. */
 export function makeDefaultPrayerConfig(): PrayerConfig {

@@ -16,7 +16,14 @@ const LONDON = { latitude: 51.5074, longitude: -0.1278 };
 const ISTANBUL = { latitude: 41.0082, longitude: 28.9784 };
 const SINGAPORE = { latitude: 1.3521, longitude: 103.8198 };
 
-function day(coords: { latitude: number; longitude: number }, y: number, m: number, d: number, method: string, madhab: Madhab = Madhab.Shafi) {
+function day(
+  coords: { latitude: number; longitude: number },
+  y: number,
+  m: number,
+  d: number,
+  method: string,
+  madhab: Madhab = Madhab.Shafi,
+) {
   const params = methodParameters(method);
   params.madhab = madhab;
   return new PrayerDay(coords, new Date(y, m - 1, d, 12), params);
@@ -45,7 +52,12 @@ describe('Makkah with Umm al-Qura, device at UTC+3', () => {
   it('gives the six times and the night markers of 1 January 2025', () => {
     const pd = day(MAKKAH, 2025, 1, 1, 'UmmAlQura');
     expect(clocks(pd)).toEqual({
-      fajr: '05:37', sunrise: '06:59', dhuhr: '12:24', asr: '15:29', maghrib: '17:50', isha: '19:20',
+      fajr: '05:37',
+      sunrise: '06:59',
+      dhuhr: '12:24',
+      asr: '15:29',
+      maghrib: '17:50',
+      isha: '19:20',
     });
     expect(+pd.isha - +pd.maghrib).toBe(90 * 60_000);
     const night = new NightTimes(pd);

@@ -5,13 +5,7 @@ import type { ChapterRecord } from '../content/types';
 import type { StringTable } from '../i18n/strings';
 import type { MushafPage, MushafToken } from './mushafPages';
 import type { PlayerNodes } from './playerNodes';
-import {
-  bismillahText,
-  isEndMarker,
-  surahCartouchePrefix,
-  verseNumberOrnament,
-  wordTextForScript,
-} from './readerText';
+import { bismillahText, isEndMarker, surahCartouchePrefix, verseNumberOrnament, wordTextForScript } from './readerText';
 import type { ShapedRun } from './shaping/glyphShaper';
 import { ShapedLine, ShapedWord } from './shaping/ShapedText';
 import { useShapedRuns } from './shaping/useShapedRuns';
@@ -44,7 +38,13 @@ export const MushafFolio = memo(function MushafFolio(props: MushafFolioProps) {
     .join(' ');
   const lineStyle = props.isGlyph ? { fontFamily: `'qcf-p${page.pageNumber}', var(--font-quran)` } : undefined;
   return (
-    <section ref={sectionRef} class={classes} data-shaped={shaped ? 'true' : undefined} data-page={page.pageNumber} aria-label={`${strings.page} ${page.pageNumber}`}>
+    <section
+      ref={sectionRef}
+      class={classes}
+      data-shaped={shaped ? 'true' : undefined}
+      data-page={page.pageNumber}
+      aria-label={`${strings.page} ${page.pageNumber}`}
+    >
       <header class="folio-head">
         <span>
           {strings.juz} {page.juzNumber}

@@ -69,13 +69,7 @@ export function ReaderHeader(props: ReaderHeaderProps) {
       <div class="reader-toolbar">
         <div class="reader-modes" role="group" aria-label={fixedEnglish.readingMode}>
           {modes.map(({ mode: value, key }) => (
-            <button
-              key={value}
-              type="button"
-              class="reader-mode"
-              aria-pressed={mode === value}
-              onClick={() => props.onChangeMode(value)}
-            >
+            <button key={value} type="button" class="reader-mode" aria-pressed={mode === value} onClick={() => props.onChangeMode(value)}>
               {strings[key]}
             </button>
           ))}
@@ -127,17 +121,9 @@ export function ReaderHeader(props: ReaderHeaderProps) {
 function SaveButton({ strings, isDownloadingOffline, isOfflineDownloaded, onDownloadOffline }: ReaderHeaderProps) {
   const state = isDownloadingOffline ? 'saving' : isOfflineDownloaded ? 'saved' : 'idle';
   return (
-    <button
-      type="button"
-      class="btn reader-save"
-      data-state={state}
-      disabled={isDownloadingOffline}
-      onClick={onDownloadOffline}
-    >
+    <button type="button" class="btn reader-save" data-state={state} disabled={isDownloadingOffline} onClick={onDownloadOffline}>
       <Icon name={state === 'saving' ? 'spinner' : state === 'saved' ? 'check' : 'download'} size={16} />
-      <span>
-        {state === 'saving' ? strings.downloading : state === 'saved' ? strings.savedOffline : strings.downloadOffline}
-      </span>
+      <span>{state === 'saving' ? strings.downloading : state === 'saved' ? strings.savedOffline : strings.downloadOffline}</span>
     </button>
   );
 }

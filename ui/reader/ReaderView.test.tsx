@@ -190,7 +190,11 @@ describe('ReaderView Study stream', () => {
       words: v.words.map((w) =>
         w.char_type_name === 'end'
           ? w
-          : { ...w, translation: { text: `meaning ${w.position}`, language_name: 'english' }, transliteration: { text: w.position === 1 ? 'bis-mi' : null, language_name: 'english' } },
+          : {
+              ...w,
+              translation: { text: `meaning ${w.position}`, language_name: 'english' },
+              transliteration: { text: w.position === 1 ? 'bis-mi' : null, language_name: 'english' },
+            },
       ),
     }));
     const props = readerProps(1, { verses }, { showWordByWord: true, showTransliteration: true });
@@ -237,7 +241,10 @@ describe('ReaderView with the real player', () => {
     expect(rows(container)[1].querySelectorAll('.reader-word')[0].getAttribute('data-active-word')).toBe('true');
 
     // A click on a word plays its clip on the word element, not the chapter one.
-    const verses = builtInVerses(1).map((v) => ({ ...v, words: v.words.map((w) => ({ ...w, audio_url: `wbw/${v.verse_key}/${w.position}.mp3` })) }));
+    const verses = builtInVerses(1).map((v) => ({
+      ...v,
+      words: v.words.map((w) => ({ ...w, audio_url: `wbw/${v.verse_key}/${w.position}.mp3` })),
+    }));
     rerender(<ReaderView {...props} verses={verses} />);
     fireEvent.click(rows(container)[0].querySelectorAll('.reader-word')[1]);
     expect(world.media[1].src).toBe('https://words.example.test/wbw/1:1/2.mp3');
@@ -247,15 +254,19 @@ describe('ReaderView with the real player', () => {
 describe('ReaderView footnotes', () => {
   // Built-in text with two footnote references put in by the test.
   function withFootnotes(): VerseRecord[] {
-    return builtInVerses(2).slice(0, 3).map((v, i) => {
-      if (i !== 1) return v;
-      const text = v.translations![0].text;
-      const cut = text.indexOf(' ');
-      return {
-        ...v,
-        translations: [{ ...v.translations![0], text: `${text.slice(0, cut)}<sup foot_note=501>1</sup>${text.slice(cut)}<sup foot_note=502>2</sup>` }],
-      };
-    });
+    return builtInVerses(2)
+      .slice(0, 3)
+      .map((v, i) => {
+        if (i !== 1) return v;
+        const text = v.translations![0].text;
+        const cut = text.indexOf(' ');
+        return {
+          ...v,
+          translations: [
+            { ...v.translations![0], text: `${text.slice(0, cut)}<sup foot_note=501>1</sup>${text.slice(cut)}<sup foot_note=502>2</sup>` },
+          ],
+        };
+      });
   }
 
   it('opens with "...", takes the answer, replaces it with another footnote, and closes on a second click', async () => {
@@ -304,10 +315,12 @@ describe('ReaderView footnotes', () => {
   });
 
   it('shows only the footnote button for a translation that is only a footnote reference', () => {
-    const verses = builtInVerses(2).slice(0, 1).map((v) => ({
-      ...v,
-      translations: [{ ...v.translations![0], text: '<sup foot_note=9>1</sup>' }],
-    }));
+    const verses = builtInVerses(2)
+      .slice(0, 1)
+      .map((v) => ({
+        ...v,
+        translations: [{ ...v.translations![0], text: '<sup foot_note=9>1</sup>' }],
+      }));
     const { container } = render(<ReaderView {...readerProps(2, { verses })} />);
     const translation = container.querySelector('.verse-translation')!;
     expect(translation.textContent).toBe('1');
@@ -332,9 +345,7 @@ describe('ReaderView copying', () => {
       const copy = within(rows(container)[0]).getByRole('button', { name: /^Copy verse / });
       fireEvent.click(copy);
       await act(async () => Promise.resolve());
-      const expected = strip
-        ? `${v.text_uthmani} (1:1)`
-        : `${v.text_uthmani}\n\n${v.translations![0].text} (1:1)`;
+      const expected = strip ? `${v.text_uthmani} (1:1)` : `${v.text_uthmani}\n\n${v.translations![0].text} (1:1)`;
       expect(vi.mocked(props.clipboard!.writeText).mock.calls).toEqual([[expected]]);
       expect(vi.mocked(props.onToast).mock.calls).toEqual([['Copied: 1:1']]);
       expect(copy.querySelector('[data-icon]')!.getAttribute('data-icon')).toBe('check');
@@ -448,7 +459,12 @@ describe('ReaderView Mushaf Flow', () => {
     await f.answerAll();
     await drawnAll(() => folios(container), 4);
     const mode = folios(container).map((folio) => [Number(folio.dataset.page), folio.classList.contains('is-glyph')]);
-    expect(mode).toEqual([[2, true], [3, false], [4, true], [5, true]]);
+    expect(mode).toEqual([
+      [2, true],
+      [3, false],
+      [4, true],
+      [5, true],
+    ]);
     const glyphFolio = folios(container)[0];
     expect(glyphFolio.querySelectorAll('.folio-line')).toHaveLength(3);
     expect((glyphFolio.querySelector('.folio-line') as HTMLElement).style.fontFamily).toContain('qcf-p2');
@@ -489,35 +505,42 @@ describe('ReaderView Mushaf Flow', () => {
   });
 });
 
-
 describe('ReaderView long chapters', () => {
   it.each([
     { mode: 'study', first: 10, all: 286, items: rows },
     { mode: 'mushaf', first: 2, all: 48, items: folios },
-  ] as const)('draws the first screen of chapter 2 in $mode at once and the rest after it', { timeout: LONG_CHAPTER_MS }, async ({ mode, first, all, items }) => {
-    const props = readerProps(2, {}, { readerMode: mode });
-    const { container } = render(<ReaderView {...props} />);
-    expect(items(container)).toHaveLength(first);
-    const drawn = await drawnAll(() => items(container), all);
-    // In order, each verse once.
-    const ids = [...container.querySelectorAll('[id^="verse-2:"]')].map((e) => e.id);
-    expect(ids).toEqual(props.verses.map((v) => `verse-${v.verse_key}`));
-    expect(drawn).toHaveLength(all);
-  });
+  ] as const)(
+    'draws the first screen of chapter 2 in $mode at once and the rest after it',
+    { timeout: LONG_CHAPTER_MS },
+    async ({ mode, first, all, items }) => {
+      const props = readerProps(2, {}, { readerMode: mode });
+      const { container } = render(<ReaderView {...props} />);
+      expect(items(container)).toHaveLength(first);
+      const drawn = await drawnAll(() => items(container), all);
+      // In order, each verse once.
+      const ids = [...container.querySelectorAll('[id^="verse-2:"]')].map((e) => e.id);
+      expect(ids).toEqual(props.verses.map((v) => `verse-${v.verse_key}`));
+      expect(drawn).toHaveLength(all);
+    },
+  );
 
-  it.each(['study', 'mushaf'] as const)('a jump in %s to a verse not drawn yet runs once it is in the page', { timeout: LONG_CHAPTER_MS }, async (mode) => {
-    const props = readerProps(2, {}, { readerMode: mode });
-    const { container } = render(<ReaderView {...props} />);
-    const seen: Record<string, boolean> = {};
-    const look = (key: string) => () => {
-      seen[key] = container.querySelector(`[id="verse-${key}"]`) !== null;
-    };
-    whenDrawn('2:286', look('2:286'));
-    // Drawn already: at once.
-    whenDrawn('2:1', look('2:1'));
-    expect(seen).toEqual({ '2:1': true });
-    await waitFor(() => expect(seen['2:286']).toBe(true));
-  });
+  it.each(['study', 'mushaf'] as const)(
+    'a jump in %s to a verse not drawn yet runs once it is in the page',
+    { timeout: LONG_CHAPTER_MS },
+    async (mode) => {
+      const props = readerProps(2, {}, { readerMode: mode });
+      const { container } = render(<ReaderView {...props} />);
+      const seen: Record<string, boolean> = {};
+      const look = (key: string) => () => {
+        seen[key] = container.querySelector(`[id="verse-${key}"]`) !== null;
+      };
+      whenDrawn('2:286', look('2:286'));
+      // Drawn already: at once.
+      whenDrawn('2:1', look('2:1'));
+      expect(seen).toEqual({ '2:1': true });
+      await waitFor(() => expect(seen['2:286']).toBe(true));
+    },
+  );
 
   it('a jump asked before the reader has the chapter runs once the chapter is drawn', { timeout: LONG_CHAPTER_MS }, async () => {
     const { container, rerender } = render(<ReaderView {...readerProps(1)} />);
@@ -546,14 +569,18 @@ describe('ReaderView long chapters', () => {
     }
   });
 
-  it('keeps the rows drawn when the same chapter arrives anew, as after a change of translations', { timeout: LONG_CHAPTER_MS }, async () => {
-    const props = readerProps(2);
-    const { container, rerender } = render(<ReaderView {...props} />);
-    await drawnAll(() => rows(container), 286);
-    rerender(<ReaderView {...props} verses={props.verses.map((v) => ({ ...v, translations: [] }))} />);
-    expect(rows(container)).toHaveLength(286);
-    expect(container.querySelectorAll('.verse-translation')).toHaveLength(0);
-  });
+  it(
+    'keeps the rows drawn when the same chapter arrives anew, as after a change of translations',
+    { timeout: LONG_CHAPTER_MS },
+    async () => {
+      const props = readerProps(2);
+      const { container, rerender } = render(<ReaderView {...props} />);
+      await drawnAll(() => rows(container), 286);
+      rerender(<ReaderView {...props} verses={props.verses.map((v) => ({ ...v, translations: [] }))} />);
+      expect(rows(container)).toHaveLength(286);
+      expect(container.querySelectorAll('.verse-translation')).toHaveLength(0);
+    },
+  );
 
   it('starts over with the first screen when the chapter changes', { timeout: LONG_CHAPTER_MS }, async () => {
     const props = readerProps(2);

@@ -117,9 +117,7 @@ export function ReaderView(props: ReaderViewProps) {
         const load = latest.current.loadFootnote ?? loadServiceFootnote;
         // Only the footnote still open takes the answer.
         const settle = (text: string) =>
-          setFootnote((current) =>
-            current && current.verseKey === verseKey && current.label === label ? { ...current, text } : current,
-          );
+          setFootnote((current) => (current && current.verseKey === verseKey && current.label === label ? { ...current, text } : current));
         load(footnoteId).then(settle, () => settle(fixedEnglish.footnoteOffline));
       },
       copyVerse: (verse) => {
@@ -173,10 +171,7 @@ export function ReaderView(props: ReaderViewProps) {
   );
 
   const bookmarkKeys = useMemo(() => new Set(props.bookmarks.map((b) => b.verseKey)), [props.bookmarks]);
-  const noteKeys = useMemo(
-    () => new Set(Object.keys(props.notes).filter((key) => Boolean(props.notes[key]?.text))),
-    [props.notes],
-  );
+  const noteKeys = useMemo(() => new Set(Object.keys(props.notes).filter((key) => Boolean(props.notes[key]?.text))), [props.notes]);
   const streamSettings = useMemo(
     () => ({
       arabicScript: settings.arabicScript,

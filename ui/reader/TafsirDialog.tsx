@@ -132,12 +132,7 @@ export function TafsirDialog(props: TafsirDialogProps) {
               searchable
               width="100%"
             />
-            <div
-              class="tafsir-text"
-              dir={direction}
-              lang={direction === 'rtl' ? 'ar' : 'en'}
-              aria-busy={isLoading}
-            >
+            <div class="tafsir-text" dir={direction} lang={direction === 'rtl' ? 'ar' : 'en'} aria-busy={isLoading}>
               {/* The fixed English texts read left to right inside an Arabic commentary too. */}
               {isLoading ? (
                 <p dir="ltr" lang="en">

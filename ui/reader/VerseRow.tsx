@@ -117,17 +117,11 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
   const hidden = (i: number) => memorizing && indexes[i] >= 0 && isWordHidden(indexes[i], revealed);
   const hintOf = (text: string) => (props.hints ? firstLetterHint(text) : '');
   const translations = props.showTranslations ? (verse.translations ?? []) : [];
-  const texts = words.map((word) =>
-    isEndMarker(word) ? verseNumberOrnament(verse.verse_number) : wordTextForScript(word, script),
-  );
+  const texts = words.map((word) => (isEndMarker(word) ? verseNumberOrnament(verse.verse_number) : wordTextForScript(word, script)));
   const arabicRef = useRef<HTMLParagraphElement>(null);
   const runs = useShapedRuns(texts, arabicRef);
   return (
-    <article
-      id={`verse-${key}`}
-      class={props.isDeferred ? 'verse-row reader-deferred' : 'verse-row'}
-      ref={nodes.verseRef(key)}
-    >
+    <article id={`verse-${key}`} class={props.isDeferred ? 'verse-row reader-deferred' : 'verse-row'} ref={nodes.verseRef(key)}>
       <div class="verse-head">
         <span class="verse-label">
           <bdi>{key}</bdi> · {strings.page} {verse.page_number} · {strings.juz} {verse.juz_number}
@@ -233,15 +227,15 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
               },
             }
           : props.showWordByWord || !words.some((w) => w.audio_url)
-          ? {}
-          : {
-              tabIndex: 0,
-              role: 'group',
-              'aria-label': `${props.wordsLabel} ${key}`,
-              'data-own-arrows': '',
-              onKeyDown: (event: KeyboardEvent) =>
-                handleWordKeys(event, '[data-clip]', (word) => nodes.playWordClip(word.getAttribute('data-clip'))),
-            })}
+            ? {}
+            : {
+                tabIndex: 0,
+                role: 'group',
+                'aria-label': `${props.wordsLabel} ${key}`,
+                'data-own-arrows': '',
+                onKeyDown: (event: KeyboardEvent) =>
+                  handleWordKeys(event, '[data-clip]', (word) => nodes.playWordClip(word.getAttribute('data-clip'))),
+              })}
       >
         {words.map((word, i) =>
           isEndMarker(word) ? (
@@ -265,13 +259,7 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
       </p>
 
       {props.showWordByWord && (
-        <div
-          class="wbw-strip"
-          role="group"
-          aria-label={strings.wordByWord}
-          dir="rtl"
-          onClick={(event) => playClipOf(event, nodes)}
-        >
+        <div class="wbw-strip" role="group" aria-label={strings.wordByWord} dir="rtl" onClick={(event) => playClipOf(event, nodes)}>
           {words.map((word, i) =>
             isEndMarker(word) ? null : (
               <button

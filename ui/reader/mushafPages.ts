@@ -45,19 +45,13 @@ export function buildMushafPages(verses: readonly VerseRecord[]): MushafPage[] {
     .map(([pageNumber, page]) => ({
       pageNumber,
       juzNumber: page.juzNumber,
-      lines: [...page.lines.entries()]
-        .sort(([a], [b]) => a - b)
-        .map(([lineNumber, tokens]) => ({ lineNumber, tokens })),
+      lines: [...page.lines.entries()].sort(([a], [b]) => a - b).map(([lineNumber, tokens]) => ({ lineNumber, tokens })),
     }));
 }
 
 /** Glyph drawing needs the Uthmani script, the page's font, and at least one glyph code. */
 export function isGlyphPage(page: MushafPage, script: string, isFontLoaded: boolean): boolean {
-  return (
-    script === 'uthmani' &&
-    isFontLoaded &&
-    page.lines.some((line) => line.tokens.some((token) => Boolean(token.word.code_v2)))
-  );
+  return script === 'uthmani' && isFontLoaded && page.lines.some((line) => line.tokens.some((token) => Boolean(token.word.code_v2)));
 }
 
 /** Whether any word of the page belongs to the verse. */

@@ -12,8 +12,7 @@ function harness(fake: FakeService, options: { withCaches?: boolean } = {}) {
   const sources: (string | ArrayBuffer)[] = [];
   const added: string[] = [];
   let isNetworkUp = true;
-  const netFetch = (url: string, init?: RequestInit) =>
-    isNetworkUp ? fetch(url, init) : Promise.reject(new TypeError('Failed to fetch'));
+  const netFetch = (url: string, init?: RequestInit) => (isNetworkUp ? fetch(url, init) : Promise.reject(new TypeError('Failed to fetch')));
   const deps: PageFontDeps = {
     fontBase: fake.origin,
     fetch: netFetch,

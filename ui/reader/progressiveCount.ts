@@ -74,12 +74,7 @@ function nextTask(run: () => void): () => void {
  * How many of `total` items to draw now. Starts at `first` and grows until it reaches `total`;
  * starts over when `resetKey` changes. `indexOf` answers an item's index for a key, or -1.
  */
-export function useProgressiveCount(
-  total: number,
-  first: number,
-  resetKey: unknown,
-  indexOf: (key: string) => number,
-): number {
+export function useProgressiveCount(total: number, first: number, resetKey: unknown, indexOf: (key: string) => number): number {
   const [state, setState] = useState({ resetKey, count: Math.min(total, first) });
   // A new list draws its first screen in the same render instead of waiting a task.
   const count = state.resetKey === resetKey ? Math.min(state.count, total) : Math.min(total, first);

@@ -28,7 +28,8 @@ describe('reader text helpers', () => {
     { script: 'uthmani', fields: { text_indopak: 'I', text_uthmani: 'U' }, shown: 'U' },
     { script: 'uthmani', fields: { text_indopak: 'I', text_uthmani: '', text: 'T' }, shown: 'T' },
   ])('word text for $script from $fields is $shown', ({ script, fields, shown }) =>
-    expect(wordTextForScript(word(fields), script)).toBe(shown));
+    expect(wordTextForScript(word(fields), script)).toBe(shown),
+  );
 });
 
 describe('Mushaf page model', () => {
@@ -47,13 +48,24 @@ describe('Mushaf page model', () => {
 
   it('places words by v2_page, then page_number, then the verse page, and lines ascending', () => {
     const pages = buildMushafPages([
-      verse(1, 151, 8, [{ v2_page: 151, line_number: 3 }, { v2_page: 151, line_number: 2 }]),
+      verse(1, 151, 8, [
+        { v2_page: 151, line_number: 3 },
+        { v2_page: 151, line_number: 2 },
+      ]),
       verse(2, 151, 8, [{ v2_page: 152, line_number: 1 }, { page_number: 150 }, {}]),
       verse(3, 153, 9, [{ line_number: 15 }]),
     ]);
     expect(pages.map((p) => [p.pageNumber, p.juzNumber, p.lines.map((l) => [l.lineNumber, l.tokens.map((t) => t.word.id)])])).toEqual([
       [150, 8, [[1, [201]]]],
-      [151, 8, [[1, [202]], [2, [101]], [3, [100]]]],
+      [
+        151,
+        8,
+        [
+          [1, [202]],
+          [2, [101]],
+          [3, [100]],
+        ],
+      ],
       [152, 8, [[1, [200]]]],
       [153, 9, [[15, [300]]]],
     ]);

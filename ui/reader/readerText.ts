@@ -18,8 +18,7 @@ export function verseNumberOrnament(n: number): string {
 
 /** A word's text for the chosen script; IndoPak falls back to the Uthmani text when it has none. */
 export function wordTextForScript(word: WordRecord, script: ArabicScript | string): string {
-  const choices =
-    script === 'indopak' ? [word.text_indopak, word.text_uthmani, word.text] : [word.text_uthmani, word.text];
+  const choices = script === 'indopak' ? [word.text_indopak, word.text_uthmani, word.text] : [word.text_uthmani, word.text];
   return choices.find((text) => typeof text === 'string' && text !== '') ?? '';
 }
 
@@ -35,11 +34,7 @@ export function wordTooltip(word: WordRecord): string {
 }
 
 /** The text a verse is copied as: Arabic, then the first translation's text, then the key. */
-export function verseCopyText(
-  verse: VerseRecord,
-  script: ArabicScript | string,
-  split: (html: string) => TranslationSegment[],
-): string {
+export function verseCopyText(verse: VerseRecord, script: ArabicScript | string, split: (html: string) => TranslationSegment[]): string {
   const arabic = script === 'indopak' && verse.text_indopak ? verse.text_indopak : verse.text_uthmani;
   const first = verse.translations?.[0];
   const translation = first
@@ -47,7 +42,5 @@ export function verseCopyText(
         .flatMap((segment) => (segment.type === 'text' ? [segment.value] : []))
         .join(' ')
     : '';
-  return translation
-    ? `${arabic}\n\n${translation} (${verse.verse_key})`
-    : `${arabic} (${verse.verse_key})`;
+  return translation ? `${arabic}\n\n${translation} (${verse.verse_key})` : `${arabic} (${verse.verse_key})`;
 }

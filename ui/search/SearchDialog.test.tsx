@@ -115,7 +115,11 @@ describe('SearchDialog chapter matches and choices', () => {
     expect(row.querySelector('.search-verse-text')!.textContent).toBe(`${first.text_uthmani} ${second.text_uthmani}`);
     expect(row.querySelector('.search-verse-translation')!.textContent).toBe('Allah - there is no deity');
     fireEvent.click(row);
-    expect(vi.mocked(props.onJumpToVerse).mock.calls).toEqual([[18, undefined], [2, 255], [2, 255]]);
+    expect(vi.mocked(props.onJumpToVerse).mock.calls).toEqual([
+      [18, undefined],
+      [2, 255],
+      [2, 255],
+    ]);
     expect(props.onClose).toHaveBeenCalledTimes(3);
   });
 

@@ -28,14 +28,7 @@ export interface SearchDialogProps {
   searchVerses?: (query: string, language: string) => Promise<VerseSearchResult[]>;
 }
 
-export function SearchDialog({
-  uiLanguage,
-  open,
-  surahs,
-  onClose,
-  onJumpToVerse,
-  searchVerses = searchServiceVerses,
-}: SearchDialogProps) {
+export function SearchDialog({ uiLanguage, open, surahs, onClose, onJumpToVerse, searchVerses = searchServiceVerses }: SearchDialogProps) {
   const [query, setQuery] = useState('');
   const inputRef = useRef<HTMLInputElement>(null);
   const titleId = useId();
@@ -52,11 +45,7 @@ export function SearchDialog({
   };
 
   return (
-    <dialog
-      class="modal-dialog search-dialog"
-      aria-labelledby={titleId}
-      {...modal}
-    >
+    <dialog class="modal-dialog search-dialog" aria-labelledby={titleId} {...modal}>
       <div class="search-box">
         <header class="dialog-header">
           <h2 id={titleId} class="dialog-title">
@@ -122,13 +111,7 @@ export function SearchDialog({
   );
 }
 
-function VerseResultRow({
-  result,
-  onChoose,
-}: {
-  result: VerseSearchResult;
-  onChoose: (chapterId: number, verseNumber?: number) => void;
-}) {
+function VerseResultRow({ result, onChoose }: { result: VerseSearchResult; onChoose: (chapterId: number, verseNumber?: number) => void }) {
   const key = parseVerseKey(result.verse_key);
   const translation = result.translations?.[0]?.text;
   return (
@@ -138,7 +121,11 @@ function VerseResultRow({
         <span class="search-verse-text" dir="rtl" lang="ar">
           <ShapedLine text={htmlToText(result.text)} />
         </span>
-        {translation && <span class="search-verse-translation" dir="auto">{htmlToText(translation)}</span>}
+        {translation && (
+          <span class="search-verse-translation" dir="auto">
+            {htmlToText(translation)}
+          </span>
+        )}
       </button>
     </li>
   );

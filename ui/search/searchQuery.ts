@@ -60,9 +60,7 @@ export function matchChapters<C extends SearchChapter>(query: string, chapters: 
   return chapters
     .filter(
       (c) =>
-        c.name_simple.toLowerCase().includes(q) ||
-        c.name_arabic.includes(q) ||
-        (c.translated_name?.name ?? '').toLowerCase().includes(q),
+        c.name_simple.toLowerCase().includes(q) || c.name_arabic.includes(q) || (c.translated_name?.name ?? '').toLowerCase().includes(q),
     )
     .slice(0, MAX_CHAPTER_MATCHES);
 }

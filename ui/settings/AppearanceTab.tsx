@@ -35,9 +35,24 @@ export function AppearanceTab({ strings, settings, onUpdate }: AppearanceTabProp
   ];
   return (
     <div class="settings-stack">
-      <SegmentedGroup label={strings.themeMode} options={schemes} value={settings.colorScheme} onChange={(colorScheme) => onUpdate({ colorScheme })} />
-      <SegmentedGroup label={strings.surfacePalette} options={optionsOf(paletteLabels)} value={settings.palette} onChange={(palette) => onUpdate({ palette })} />
-      <SegmentedGroup label={strings.accentColor} options={optionsOf(accentLabels)} value={settings.accent} onChange={(accent) => onUpdate({ accent })} />
+      <SegmentedGroup
+        label={strings.themeMode}
+        options={schemes}
+        value={settings.colorScheme}
+        onChange={(colorScheme) => onUpdate({ colorScheme })}
+      />
+      <SegmentedGroup
+        label={strings.surfacePalette}
+        options={optionsOf(paletteLabels)}
+        value={settings.palette}
+        onChange={(palette) => onUpdate({ palette })}
+      />
+      <SegmentedGroup
+        label={strings.accentColor}
+        options={optionsOf(accentLabels)}
+        value={settings.accent}
+        onChange={(accent) => onUpdate({ accent })}
+      />
       <SegmentedGroup
         label={strings.uiLanguageTitle}
         options={optionsOf(languageLabels)}

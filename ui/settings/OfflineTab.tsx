@@ -126,11 +126,7 @@ export function OfflineTab(props: OfflineTabProps) {
         disabled={props.isDownloadingOffline}
         onClick={() => props.onDownload({ kind: 'audio', ...choices })}
       >
-        <span
-          class="settings-download-fill"
-          aria-hidden="true"
-          style={{ transform: `scaleX(${progressShare(progress)})` }}
-        />
+        <span class="settings-download-fill" aria-hidden="true" style={{ transform: `scaleX(${progressShare(progress)})` }} />
         <span class="settings-download-text">{buttonText}</span>
       </button>
       {props.offlineItems.length > 0 ? (

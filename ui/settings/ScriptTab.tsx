@@ -16,7 +16,15 @@ const fonts: { value: ArabicFont; label: string }[] = [
 type NumberField = 'arabicFontSize' | 'arabicLineHeight' | 'translationFontSize';
 
 /** The three sliders: range, step and how the label shows the value. */
-export const sliders: readonly { field: NumberField; label: StringKey; min: number; max: number; step: number; decimals: number; unit: string }[] = [
+export const sliders: readonly {
+  field: NumberField;
+  label: StringKey;
+  min: number;
+  max: number;
+  step: number;
+  decimals: number;
+  unit: string;
+}[] = [
   { field: 'arabicFontSize', label: 'arabicSize', min: 1.4, max: 3.2, step: 0.05, decimals: 2, unit: 'rem' },
   { field: 'arabicLineHeight', label: 'lineSpacing', min: 1.8, max: 2.7, step: 0.1, decimals: 1, unit: '' },
   { field: 'translationFontSize', label: 'translationSize', min: 0.85, max: 1.4, step: 0.05, decimals: 2, unit: 'rem' },

@@ -276,9 +276,7 @@ describe('SettingsDialog offline tab', () => {
 
   it('while a download runs the button is disabled, fills in proportion and names the chapter', () => {
     render(
-      <SettingsDialog
-        {...baseProps({ isDownloadingOffline: true, offlineProgress: { current: 9, total: 36, label: 'At-Takwir' } })}
-      />,
+      <SettingsDialog {...baseProps({ isDownloadingOffline: true, offlineProgress: { current: 9, total: 36, label: 'At-Takwir' } })} />,
     );
     tab('Offline');
     expect(downloadButton().disabled).toBe(true);

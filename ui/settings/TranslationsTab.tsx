@@ -11,7 +11,6 @@ export interface TranslationsTabProps {
   onChange: (ids: number[]) => void;
 }
 
-
 export function TranslationsTab({ catalog, selectedIds, filter, onFilter, onChange }: TranslationsTabProps) {
   const entries = visibleTranslations(catalog, filter);
   return (

@@ -4,10 +4,7 @@ import type { TranslationResource } from '../content/types';
 export const TRANSLATION_LIST_LIMIT = 40;
 
 /** The first entries in catalogue order whose name, author or language contains the filter. */
-export function visibleTranslations(
-  catalog: readonly TranslationResource[],
-  filter: string,
-): TranslationResource[] {
+export function visibleTranslations(catalog: readonly TranslationResource[], filter: string): TranslationResource[] {
   const needle = filter.trim().toLowerCase();
   const matching = needle
     ? catalog.filter((entry) =>

@@ -4,12 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { freshDocument } from '../accounts/accountsDocument';
 import type { AccountsDocument } from '../accounts/types';
 import { PLAYBACK_SESSION_KEY } from '../audio/playbackSession';
-import {
-  hasBuiltInData,
-  withContentService,
-  type AppOrigin,
-  type FakeService,
-} from '../content/testing/clientHarness';
+import { hasBuiltInData, withContentService, type AppOrigin, type FakeService } from '../content/testing/clientHarness';
 import { AppShell } from './AppShell';
 import { shellWorld, type ShellWorld } from './testing/shellWorld';
 import { useAccountsStore } from './useAccountsStore';

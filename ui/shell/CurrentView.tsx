@@ -34,10 +34,7 @@ type ListeningStageModel = Pick<
 export type CurrentViewModel = ReaderModel &
   AccountsViewModel &
   ListeningStageModel &
-  Pick<
-    AppShellModel,
-    'view' | 'offlineItems' | 'offlineTextIds' | 'navigateTo' | 'applyProgressEvent'
-  >;
+  Pick<AppShellModel, 'view' | 'offlineItems' | 'offlineTextIds' | 'navigateTo' | 'applyProgressEvent'>;
 
 /** The view of the navigation bar that is current, wired to the shell's state and handlers. */
 export function CurrentView({ shell }: { shell: CurrentViewModel }) {
@@ -77,9 +74,7 @@ export function CurrentView({ shell }: { shell: CurrentViewModel }) {
           uiLanguage={uiLanguage}
           prayerConfig={profile.prayerConfig}
           reminders={profile.reminders}
-          onChangePrayerConfig={(prayerConfig) =>
-            shell.updateActiveProfile((p) => ({ ...p, prayerConfig }))
-          }
+          onChangePrayerConfig={(prayerConfig) => shell.updateActiveProfile((p) => ({ ...p, prayerConfig }))}
           onChangeReminders={(reminders) => shell.updateActiveProfile((p) => ({ ...p, reminders }))}
           onToast={shell.showToast}
         />

@@ -45,9 +45,7 @@ export function ShellAccountsView({ shell }: { shell: AccountsViewModel }) {
       }}
       onDeleteProfile={(profileId) => onDocument((doc) => deleteProfile(doc, profileId))}
       onUpdateGoal={(ayahs) => shell.updateActiveProfile((p) => withDailyGoal(p, ayahs))}
-      onToggleMemorizedSurah={(chapterId) =>
-        shell.updateActiveProfile((p) => toggleMemorizedSurah(p, chapterId))
-      }
+      onToggleMemorizedSurah={(chapterId) => shell.updateActiveProfile((p) => toggleMemorizedSurah(p, chapterId))}
       onJumpToVerse={shell.jumpToVerse}
       onImportStore={shell.importStore}
       onToast={shell.showToast}

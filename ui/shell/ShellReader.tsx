@@ -35,7 +35,15 @@ export type ReaderModel = Pick<
 
 export type TafsirDialogModel = Pick<
   AppShellModel,
-  'tafsirVerse' | 'activeProfile' | 'uiLanguage' | 'tafsirs' | 'settings' | 'dispatch' | 'updateSettings' | 'updateActiveProfile' | 'showToast'
+  | 'tafsirVerse'
+  | 'activeProfile'
+  | 'uiLanguage'
+  | 'tafsirs'
+  | 'settings'
+  | 'dispatch'
+  | 'updateSettings'
+  | 'updateActiveProfile'
+  | 'showToast'
 >;
 
 /** The reader wired to the shell's chapter, profile and player. */

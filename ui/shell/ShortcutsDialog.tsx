@@ -20,13 +20,7 @@ export function ShortcutsDialog({ uiLanguage, open, onClose }: ShortcutsDialogPr
   const titleId = useId();
   const modal = useModalDialog(open, onClose);
   return (
-    <dialog
-      class="modal-dialog shortcuts-dialog"
-      dir={directionFor(uiLanguage)}
-      lang={uiLanguage}
-      aria-labelledby={titleId}
-      {...modal}
-    >
+    <dialog class="modal-dialog shortcuts-dialog" dir={directionFor(uiLanguage)} lang={uiLanguage} aria-labelledby={titleId} {...modal}>
       <div class="shortcuts-box">
         <header class="dialog-header">
           <h2 id={titleId} class="dialog-title">

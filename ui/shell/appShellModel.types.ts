@@ -66,4 +66,3 @@ export interface AppShellModel {
   updateActiveProfile: AccountsStore['updateActiveProfile'];
   updateSettings: AccountsStore['updateSettings'];
 }
-

@@ -14,21 +14,51 @@ import { en } from '../i18n/strings';
 afterEach(cleanup);
 
 const profileFields = [
-  'id', 'name', 'avatarColor', 'createdAt', 'lastRead', 'dailyGoalAyahs', 'dailyGoalMinutes', 'streakDays',
-  'lastActiveDate', 'totalAyahsRead', 'totalMinutesListened', 'totalTasbihCount', 'memorizedSurahs',
-  'bookmarks', 'notes', 'activityLog', 'settings', 'prayerConfig', 'reminders',
+  'id',
+  'name',
+  'avatarColor',
+  'createdAt',
+  'lastRead',
+  'dailyGoalAyahs',
+  'dailyGoalMinutes',
+  'streakDays',
+  'lastActiveDate',
+  'totalAyahsRead',
+  'totalMinutesListened',
+  'totalTasbihCount',
+  'memorizedSurahs',
+  'bookmarks',
+  'notes',
+  'activityLog',
+  'settings',
+  'prayerConfig',
+  'reminders',
 ];
-const settingsFields = ['uiLanguage', 'readerMode', 'selectedTranslationIds', 'selectedReciterId', 'arabicFontSize', 'ambientVolume', 'showTranslations', 'palette'];
+const settingsFields = [
+  'uiLanguage',
+  'readerMode',
+  'selectedTranslationIds',
+  'selectedReciterId',
+  'arabicFontSize',
+  'ambientVolume',
+  'showTranslations',
+  'palette',
+];
 const anyField = fc.jsonValue({ maxDepth: 2 });
 // Values of the right outer shape with anything inside, as an old or damaged backup has them.
 const nested = fc.oneof(
   anyField,
-  fc.array(fc.oneof(anyField, fc.dictionary(fc.constantFrom('verseKey', 'chapterId', 'verseNumber', 'text', 'id', 'kind', 'enabled'), anyField))),
+  fc.array(
+    fc.oneof(anyField, fc.dictionary(fc.constantFrom('verseKey', 'chapterId', 'verseNumber', 'text', 'id', 'kind', 'enabled'), anyField)),
+  ),
   fc.dictionary(fc.constantFrom(...settingsFields, '1:1', '2026-12-20', 'chapterId', 'verseNumber', 'offsets', 'latitude'), anyField),
 );
 const profile = fc.dictionary(fc.constantFrom(...profileFields), nested, { maxKeys: 10 });
 const acceptedText = fc
-  .record({ activeProfileId: fc.string({ minLength: 1, maxLength: 4 }), profiles: fc.array(fc.oneof(profile, anyField), { minLength: 1, maxLength: 3 }) })
+  .record({
+    activeProfileId: fc.string({ minLength: 1, maxLength: 4 }),
+    profiles: fc.array(fc.oneof(profile, anyField), { minLength: 1, maxLength: 3 }),
+  })
   .map((doc) => JSON.stringify(doc))
   .filter((text) => parseBackup(text) !== null);
 

@@ -18,10 +18,7 @@ export type ShortcutAction =
   | { kind: 'listenReveal' }
   | { kind: 'view'; view: ViewId };
 
-export type ShortcutKey = Pick<
-  KeyboardEvent,
-  'key' | 'code' | 'ctrlKey' | 'metaKey' | 'altKey' | 'shiftKey' | 'repeat' | 'isComposing'
->;
+export type ShortcutKey = Pick<KeyboardEvent, 'key' | 'code' | 'ctrlKey' | 'metaKey' | 'altKey' | 'shiftKey' | 'repeat' | 'isComposing'>;
 
 export interface ShortcutContext {
   direction: 'ltr' | 'rtl';

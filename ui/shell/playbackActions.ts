@@ -22,15 +22,11 @@ export interface PlaybackContext {
   showToast: (text: string) => void;
 }
 
-async function savedRecordOfChapter(
-  ctx: PlaybackContext,
-): Promise<{ reciterId: number; audio: ChapterAudio } | null> {
+async function savedRecordOfChapter(ctx: PlaybackContext): Promise<{ reciterId: number; audio: ChapterAudio } | null> {
   let ofChapter = ctx.offlineItems.filter((item) => item.chapterId === ctx.chapterId);
   if (ofChapter.length === 0) {
     try {
-      ofChapter = (await ctx.services.listOfflineSurahs()).filter(
-        (item) => item.chapterId === ctx.chapterId,
-      );
+      ofChapter = (await ctx.services.listOfflineSurahs()).filter((item) => item.chapterId === ctx.chapterId);
     } catch {
       ofChapter = [];
     }
@@ -78,15 +74,7 @@ export async function togglePlayback(ctx: PlaybackContext, verseKey?: string): P
   try {
     if (needsLoad) {
       const startMs = !verseKey && sameRecording && snap.currentTimeMs > 0 ? snap.currentTimeMs : 0;
-      await player.loadChapter(
-        chapterId,
-        reciterId,
-        audio,
-        ctx.title,
-        ctx.artistFor(reciterId),
-        !verseKey,
-        startMs,
-      );
+      await player.loadChapter(chapterId, reciterId, audio, ctx.title, ctx.artistFor(reciterId), !verseKey, startMs);
     }
     if (verseKey) {
       ctx.pendingSessionResume.current = null;
@@ -115,11 +103,7 @@ export async function pauseOrPlay(ctx: PlaybackContext): Promise<void> {
  * Makes `reciterId` the selected reciter; while audio plays the recitation switches to it as
  * soon as the chapter load has its record (the load fetches it, once).
  */
-export function selectReciter(
-  ctx: PlaybackContext,
-  reciterId: number,
-  playWhenLoaded: (reciterId: number) => void,
-): void {
+export function selectReciter(ctx: PlaybackContext, reciterId: number, playWhenLoaded: (reciterId: number) => void): void {
   ctx.pendingSessionResume.current = null;
   if (reciterId === ctx.reciterId) return;
   if (ctx.services.player.getSnapshot().isPlaying) playWhenLoaded(reciterId);

@@ -15,13 +15,7 @@ import {
   searchVerses,
 } from '../content/client';
 import { checkReminders } from '../prayer/reminders';
-import {
-  deleteOfflineSurah,
-  downloadSurahOffline,
-  isNativeRuntime,
-  listOfflineSurahs,
-  listOfflineTextChapters,
-} from '../storage/storage';
+import { deleteOfflineSurah, downloadSurahOffline, isNativeRuntime, listOfflineSurahs, listOfflineTextChapters } from '../storage/storage';
 import type { ShellServices } from './services.types';
 
 export const appServices: ShellServices = {
@@ -45,6 +39,5 @@ export const appServices: ShellServices = {
   setAmbient: (sound, volume) => ambientSoundscape.setAmbient(sound, volume),
   resumeAmbient: () => ambientSoundscape.resumeOnGesture(),
   isNativeRuntime,
-  checkReminders: (reminders, prayerConfig, language, showToast) =>
-    checkReminders(reminders, prayerConfig, language, showToast),
+  checkReminders: (reminders, prayerConfig, language, showToast) => checkReminders(reminders, prayerConfig, language, showToast),
 };

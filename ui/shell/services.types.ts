@@ -3,14 +3,7 @@
 import type { LoadedAccounts } from '../accounts/accountsStore';
 import type { AccountsDocument, Profile, ProgressEvent } from '../accounts/types';
 import type { SettingsRecord } from '../appearance/settings';
-import type {
-  ChapterAudio,
-  ChapterRecord,
-  TafsirResource,
-  TranslationResource,
-  VerseRecord,
-  VerseSearchResult,
-} from '../content/types';
+import type { ChapterAudio, ChapterRecord, TafsirResource, TranslationResource, VerseRecord, VerseSearchResult } from '../content/types';
 import type { DownloadRequest, OfflineSurahMeta } from '../storage/types';
 import type { PlaybackSession } from '../audio/types';
 import type { RecitationPlayer } from '../audio/RecitationPlayer';
@@ -39,10 +32,7 @@ export interface ShellServices {
     language: UiLanguage,
     reciterId?: number,
   ): Promise<{ verses: VerseRecord[]; fromOffline: boolean }>;
-  loadChapterAudio(
-    reciterId: number,
-    chapterId: number,
-  ): Promise<{ audio: ChapterAudio; fromOffline: boolean }>;
+  loadChapterAudio(reciterId: number, chapterId: number): Promise<{ audio: ChapterAudio; fromOffline: boolean }>;
   searchVerses(query: string, language: string): Promise<VerseSearchResult[]>;
   readPlaybackSession(): PlaybackSession | null;
   player: ShellPlayer;

@@ -75,13 +75,48 @@ describe('shell events', () => {
   it.each<[string, ShellState, ShellEvent, Partial<ShellState>]>([
     ['a jump shows the chapter in the reader', at({ view: 'home' }), { type: 'jumped', chapterId: 36 }, { view: 'quran', chapterId: 36 }],
     ['opening a chapter keeps the view', at({ view: 'listen' }), { type: 'chapterOpened', chapterId: 2 }, { view: 'listen', chapterId: 2 }],
-    ['repeat from here opens the stage with its range', at({ view: 'quran' }), { type: 'rangeDrafted', verseKey: '2:255' }, { view: 'listen', rangeDraft: { verseKey: '2:255' } }],
-    ['search opens over the settings and leaves them open', settingsOpen, { type: 'dialogSet', dialog: 'search', open: true }, { dialogs: { surahDrawer: false, search: true, settings: true } }],
-    ['closing one dialog closes only that one', at({ dialogs: { surahDrawer: true, search: true, settings: false } }), { type: 'dialogSet', dialog: 'surahDrawer', open: false }, { dialogs: { surahDrawer: false, search: true, settings: false } }],
-    ['a saved bundle replaces its key and keeps chapter order', at({ offlineItems: [saved(7, 1), saved(7, 9, 'old')] }), { type: 'offlineSaved', meta: saved(7, 9, 'new') }, { offlineItems: [saved(7, 1), saved(7, 9, 'new')] }],
-    ['a bundle of another chapter goes in its place', at({ offlineItems: [saved(7, 1), saved(7, 9)] }), { type: 'offlineSaved', meta: saved(97, 4) }, { offlineItems: [saved(7, 1), saved(97, 4), saved(7, 9)] }],
-    ['a failed text listing still reads every chapter', at({ offlineTextIds: [] }), { type: 'offlineTextListed', ids: null }, { offlineTextIds: readableTextIds(null) }],
-    ['the end of a download clears its progress', at({ offlineProgress: { current: 3, total: 3, label: 'x' } }), { type: 'downloadProgress', progress: null }, { offlineProgress: null }],
+    [
+      'repeat from here opens the stage with its range',
+      at({ view: 'quran' }),
+      { type: 'rangeDrafted', verseKey: '2:255' },
+      { view: 'listen', rangeDraft: { verseKey: '2:255' } },
+    ],
+    [
+      'search opens over the settings and leaves them open',
+      settingsOpen,
+      { type: 'dialogSet', dialog: 'search', open: true },
+      { dialogs: { surahDrawer: false, search: true, settings: true } },
+    ],
+    [
+      'closing one dialog closes only that one',
+      at({ dialogs: { surahDrawer: true, search: true, settings: false } }),
+      { type: 'dialogSet', dialog: 'surahDrawer', open: false },
+      { dialogs: { surahDrawer: false, search: true, settings: false } },
+    ],
+    [
+      'a saved bundle replaces its key and keeps chapter order',
+      at({ offlineItems: [saved(7, 1), saved(7, 9, 'old')] }),
+      { type: 'offlineSaved', meta: saved(7, 9, 'new') },
+      { offlineItems: [saved(7, 1), saved(7, 9, 'new')] },
+    ],
+    [
+      'a bundle of another chapter goes in its place',
+      at({ offlineItems: [saved(7, 1), saved(7, 9)] }),
+      { type: 'offlineSaved', meta: saved(97, 4) },
+      { offlineItems: [saved(7, 1), saved(97, 4), saved(7, 9)] },
+    ],
+    [
+      'a failed text listing still reads every chapter',
+      at({ offlineTextIds: [] }),
+      { type: 'offlineTextListed', ids: null },
+      { offlineTextIds: readableTextIds(null) },
+    ],
+    [
+      'the end of a download clears its progress',
+      at({ offlineProgress: { current: 3, total: 3, label: 'x' } }),
+      { type: 'downloadProgress', progress: null },
+      { offlineProgress: null },
+    ],
   ])('%s', (_name, state, event, expected) => {
     const next = shellReducer(state, event);
     expect(next).toMatchObject(expected);
@@ -106,11 +141,27 @@ describe('chapter load events', () => {
   it.each<[string, ChapterLoadEvent[], Partial<LoadedChapter>]>([
     ['starts loading', [], { loading: true, verses: [], error: null }],
     ['the loaded verses end the loading', [{ type: 'versesLoaded', verses }], { loading: false, verses }],
-    ['a reload keeps the old verses on screen until the new arrive', [{ type: 'versesLoaded', verses }, { type: 'versesRequested' }], { loading: true, verses }],
-    ['a failure keeps the verses and shows the error', [{ type: 'versesLoaded', verses }, { type: 'versesRequested' }, { type: 'versesFailed', error: 'no' }], { loading: false, verses, error: 'no' }],
-    ['the next load clears the error', [{ type: 'versesFailed', error: 'no' }, { type: 'versesRequested' }], { loading: true, error: null }],
+    [
+      'a reload keeps the old verses on screen until the new arrive',
+      [{ type: 'versesLoaded', verses }, { type: 'versesRequested' }],
+      { loading: true, verses },
+    ],
+    [
+      'a failure keeps the verses and shows the error',
+      [{ type: 'versesLoaded', verses }, { type: 'versesRequested' }, { type: 'versesFailed', error: 'no' }],
+      { loading: false, verses, error: 'no' },
+    ],
+    [
+      'the next load clears the error',
+      [{ type: 'versesFailed', error: 'no' }, { type: 'versesRequested' }],
+      { loading: true, error: null },
+    ],
     ['another audio load drops the held record', [{ type: 'audioLoaded', audio }, { type: 'audioRequested' }], { chapterAudio: null }],
-    ['the verses load leaves the audio record alone', [{ type: 'audioLoaded', audio }, { type: 'versesRequested' }, { type: 'versesLoaded', verses }], { chapterAudio: audio }],
+    [
+      'the verses load leaves the audio record alone',
+      [{ type: 'audioLoaded', audio }, { type: 'versesRequested' }, { type: 'versesLoaded', verses }],
+      { chapterAudio: audio },
+    ],
   ])('%s', (_name, events, expected) => {
     expect(run(events)).toMatchObject(expected);
   });

@@ -19,10 +19,7 @@ export function activeProfileOf(store: AccountsDocument | null): Profile | null 
 }
 
 /** Applies `update` to the active profile of `store` and answers the new document. */
-export function updateActiveProfileIn(
-  store: AccountsDocument,
-  update: (profile: Profile) => Profile,
-): AccountsDocument {
+export function updateActiveProfileIn(store: AccountsDocument, update: (profile: Profile) => Profile): AccountsDocument {
   const active = activeProfileOf(store);
   if (!active) return store;
   const next = update(active);
@@ -34,10 +31,7 @@ export function isChapterId(value: unknown): value is number {
 }
 
 /** Start-up chapter: the stored session's when valid, else the last-read one, else 1. */
-export function initialChapterId(
-  session: { chapterId: number } | null,
-  profile: Profile | null,
-): number {
+export function initialChapterId(session: { chapterId: number } | null, profile: Profile | null): number {
   if (session && isChapterId(session.chapterId)) return session.chapterId;
   const last = profile?.lastRead?.chapterId;
   return isChapterId(last) ? last : 1;
@@ -85,10 +79,7 @@ export function appearanceSignature(settings: SettingsRecord): string {
 }
 
 /** Offline list after saving one bundle: the new meta replaces its key, sorted by chapter. */
-export function withOfflineItem(
-  items: readonly OfflineSurahMeta[],
-  meta: OfflineSurahMeta,
-): OfflineSurahMeta[] {
+export function withOfflineItem(items: readonly OfflineSurahMeta[], meta: OfflineSurahMeta): OfflineSurahMeta[] {
   const rest = items.filter((item) => item.key !== meta.key);
   return [...rest, meta].sort((a, b) => a.chapterId - b.chapterId);
 }

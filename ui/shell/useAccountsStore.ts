@@ -52,8 +52,7 @@ export function useAccountsStore(save: (store: AccountsDocument) => Promise<void
   );
 
   const updateSettings = useCallback(
-    (patch: Partial<SettingsRecord>) =>
-      updateActiveProfile((profile) => ({ ...profile, settings: { ...profile.settings, ...patch } })),
+    (patch: Partial<SettingsRecord>) => updateActiveProfile((profile) => ({ ...profile, settings: { ...profile.settings, ...patch } })),
     [updateActiveProfile],
   );
 

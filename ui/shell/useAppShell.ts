@@ -111,8 +111,7 @@ export function useAppShell(services: ShellServices): AppShellModel {
     services.setAmbient(s.ambientSound, s.ambientVolume);
     const autoScroll = s.autoScroll;
     services.player.setCallbacks({
-      onMinuteListened: () =>
-        updateActiveProfile((profile) => services.applyProgress(profile, { minutes: 1 })),
+      onMinuteListened: () => updateActiveProfile((profile) => services.applyProgress(profile, { minutes: 1 })),
       onAutoScroll: (element) => {
         if (autoScroll) followRecitation(element);
       },
@@ -157,25 +156,11 @@ export function useAppShell(services: ShellServices): AppShellModel {
   useEffect(() => services.player.setPlaybackRate(playbackSpeed), [services, playbackSpeed]);
   const verseGap = validVerseGap(settings?.pauseBetweenVerses);
   useEffect(() => services.player.setVerseGap(verseGap), [services, verseGap]);
-  const availability = offlineAvailability(
-    currentChapterId,
-    settings?.selectedReciterId,
-    offlineTextIds,
-    offlineItems,
-  );
-  const offlineAudioIds = useMemo(
-    () => new Set(offlineItems.map((item) => item.chapterId)),
-    [offlineItems],
-  );
-  const offlineChapterIds = useMemo(
-    () => new Set([...offlineTextIds, ...offlineAudioIds]),
-    [offlineTextIds, offlineAudioIds],
-  );
+  const availability = offlineAvailability(currentChapterId, settings?.selectedReciterId, offlineTextIds, offlineItems);
+  const offlineAudioIds = useMemo(() => new Set(offlineItems.map((item) => item.chapterId)), [offlineItems]);
+  const offlineChapterIds = useMemo(() => new Set([...offlineTextIds, ...offlineAudioIds]), [offlineTextIds, offlineAudioIds]);
   const downloadedReciterIds = useMemo(
-    () =>
-      new Set(
-        offlineItems.filter((item) => item.chapterId === currentChapterId).map((i) => i.reciterId),
-      ),
+    () => new Set(offlineItems.filter((item) => item.chapterId === currentChapterId).map((i) => i.reciterId)),
     [offlineItems, currentChapterId],
   );
 
@@ -279,9 +264,7 @@ export function useAppShell(services: ShellServices): AppShellModel {
     if (!latest.current.settings || !currentSurah) return;
     const chapterId = latest.current.currentChapterId;
     // Set after the start: loading another chapter forgets any range.
-    void togglePlaybackWith(playbackContext(), `${chapterId}:${from}`).then(() =>
-      services.player.setRangeLoop(from, to, rounds),
-    );
+    void togglePlaybackWith(playbackContext(), `${chapterId}:${from}`).then(() => services.player.setRangeLoop(from, to, rounds));
   };
 
   const repeatFromVerse = (verseKey: string) => dispatch({ type: 'rangeDrafted', verseKey });
@@ -291,8 +274,7 @@ export function useAppShell(services: ShellServices): AppShellModel {
   };
 
   const applyProgressEvent = useCallback(
-    (event: ProgressEvent) =>
-      updateActiveProfile((profile: Profile) => services.applyProgress(profile, event)),
+    (event: ProgressEvent) => updateActiveProfile((profile: Profile) => services.applyProgress(profile, event)),
     [services, updateActiveProfile],
   );
 

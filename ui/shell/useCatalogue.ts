@@ -11,10 +11,7 @@ export interface Catalogue {
   tafsirs: TafsirResource[];
 }
 
-type CatalogueServices = Pick<
-  ShellServices,
-  'loadChapterList' | 'loadReciters' | 'loadTranslationCatalog' | 'loadTafsirCatalog'
->;
+type CatalogueServices = Pick<ShellServices, 'loadChapterList' | 'loadReciters' | 'loadTranslationCatalog' | 'loadTafsirCatalog'>;
 
 /** The service's lists in the interface language; a failed refresh keeps the old list. */
 export function useCatalogue(services: CatalogueServices, uiLanguage: UiLanguage): Catalogue {

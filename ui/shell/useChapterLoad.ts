@@ -12,8 +12,7 @@ import { reciterNotSavedOffline } from './playbackActions';
 import { chapterLoadReducer, initialChapterLoad } from './shellState';
 
 /** Shown by the reader when a chapter's verses cannot be had from any source. */
-export const chapterLoadError =
-  'Unable to load surah. Connect to the internet or open a saved offline surah.';
+export const chapterLoadError = 'Unable to load surah. Connect to the internet or open a saved offline surah.';
 
 /** Delay before scrolling to a jump target, so that the reader has drawn its rows. */
 export const JUMP_SCROLL_DELAY_MS = 50;
@@ -139,8 +138,7 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
     const { services, pendingSessionResume } = input;
     let cancelled = false;
     dispatch({ type: 'audioRequested' });
-    const isPlayOnLoad = () =>
-      playOnLoad.current?.reciterId === reciterId && playOnLoad.current.chapterId === chapterId;
+    const isPlayOnLoad = () => playOnLoad.current?.reciterId === reciterId && playOnLoad.current.chapterId === chapterId;
 
     const intoPlayer = (audio: ChapterAudio, fromOffline: boolean) => {
       const player = services.player;
@@ -152,12 +150,7 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
         void player.loadChapter(chapterId, reciterId, audio, title, artist, true, 0);
         return;
       }
-      if (
-        session &&
-        session.chapterId === chapterId &&
-        session.reciterId === reciterId &&
-        session.currentTimeMs > 0
-      ) {
+      if (session && session.chapterId === chapterId && session.reciterId === reciterId && session.currentTimeMs > 0) {
         pendingSessionResume.current = null;
         void player.loadChapter(chapterId, reciterId, audio, title, artist, false, session.currentTimeMs);
         return;
@@ -165,9 +158,7 @@ export function useChapterLoad(input: ChapterLoadInput): ChapterLoadState {
       if (!fromOffline) return;
       const snap = player.getSnapshot();
       const holdsThis =
-        snap.chapterId === chapterId &&
-        snap.reciterId === reciterId &&
-        (snap.isLoading || snap.isPlaying || snap.durationMs > 0);
+        snap.chapterId === chapterId && snap.reciterId === reciterId && (snap.isLoading || snap.isPlaying || snap.durationMs > 0);
       if (holdsThis || snap.isLoading || snap.isPlaying) return;
       void player.loadChapter(chapterId, reciterId, audio, title, artist, false, 0);
     };

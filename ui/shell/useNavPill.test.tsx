@@ -21,7 +21,14 @@ describe('navigation pill', () => {
   it('moves under the current button when the page turns right to left without the bar resizing', async () => {
     const strings = tableFor('ar');
     render(
-      <TopBar strings={strings} view="quran" layoutKey="ar:p1" onNavigate={() => undefined} onOpenSearch={() => undefined} onOpenSettings={() => undefined} />,
+      <TopBar
+        strings={strings}
+        view="quran"
+        layoutKey="ar:p1"
+        onNavigate={() => undefined}
+        onOpenSearch={() => undefined}
+        onOpenSettings={() => undefined}
+      />,
     );
     const pill = document.querySelector('.shell-nav-pill') as HTMLElement;
     const current = document.querySelector('[aria-current="page"]') as HTMLElement;

@@ -25,9 +25,7 @@ export function useNavPill(barRef: RefObject<HTMLElement | null>, deps: unknown[
       }
       const left = current.offsetLeft;
       const width = current.offsetWidth;
-      setIndicator((old) =>
-        old.left === left && old.width === width && old.ready ? old : { left, width, ready: true },
-      );
+      setIndicator((old) => (old.left === left && old.width === width && old.ready ? old : { left, width, ready: true }));
       const barBox = bar.getBoundingClientRect();
       const box = current.getBoundingClientRect();
       if (box.left < barBox.left || box.right > barBox.right) {

@@ -73,10 +73,7 @@ export async function loadAppJson(key: string): Promise<unknown> {
 }
 
 /** What the native store answered for a key. */
-export type NativeCopy =
-  | { kind: 'text'; text: string }
-  | { kind: 'missing' }
-  | { kind: 'failed'; error: unknown };
+export type NativeCopy = { kind: 'text'; text: string } | { kind: 'missing' } | { kind: 'failed'; error: unknown };
 
 export interface AppJsonCopies {
   /** Null in the web runtime, where the mirror is the store. */

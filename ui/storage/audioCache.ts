@@ -17,10 +17,7 @@ export async function putCachedAudio(storageKey: string, bytes: ArrayBuffer): Pr
   const storage = cacheStorage();
   if (!storage) return;
   const cache = await storage.open(AUDIO_CACHE_NAME);
-  await cache.put(
-    audioCacheUrl(storageKey),
-    new Response(bytes.slice(0), { headers: { 'Content-Type': 'audio/mpeg' } }),
-  );
+  await cache.put(audioCacheUrl(storageKey), new Response(bytes.slice(0), { headers: { 'Content-Type': 'audio/mpeg' } }));
 }
 
 /** The cached copy as a blob with a media type, or null when missing or empty. */

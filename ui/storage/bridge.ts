@@ -60,10 +60,7 @@ export function isNativeRuntime(): boolean {
 }
 
 /** Calls one native command; rejects with a `NativeCommandError` holding the host's text. */
-export async function invokeCommand<C extends CommandName>(
-  command: C,
-  args?: Commands[C]['args'],
-): Promise<Commands[C]['result']> {
+export async function invokeCommand<C extends CommandName>(command: C, args?: Commands[C]['args']): Promise<Commands[C]['result']> {
   const native = bridge();
   if (!native) throw new NativeCommandError(`Native command ${command} called outside the desktop app`);
   try {

@@ -57,7 +57,13 @@ describe('loadAppJson in the app', () => {
     { case: 'no file (null)', answer: () => null, expected: null },
     { case: 'no file (empty text)', answer: () => '', expected: null },
     { case: 'the file', answer: () => '{"from":"file"}', expected: { from: 'file' } },
-    { case: 'a failing command', answer: () => { throw 'Read failed: Permission denied'; }, expected: { from: 'mirror' } },
+    {
+      case: 'a failing command',
+      answer: () => {
+        throw 'Read failed: Permission denied';
+      },
+      expected: { from: 'mirror' },
+    },
     { case: 'a file that is not JSON', answer: () => '{broken', expected: { from: 'mirror' } },
   ])('answers from $case', async ({ answer, expected }) => {
     const bridge = installFakeBridge({ load_app_json: answer });
@@ -66,7 +72,11 @@ describe('loadAppJson in the app', () => {
   });
 
   it('yields null when the command fails and the mirror is missing or broken', async () => {
-    installFakeBridge({ load_app_json: () => { throw 'boom'; } });
+    installFakeBridge({
+      load_app_json: () => {
+        throw 'boom';
+      },
+    });
     localStorage.setItem('miraq:accounts_v1', 'not json');
     expect(await loadAppJson('accounts_v1')).toBeNull();
     localStorage.removeItem('miraq:accounts_v1');
@@ -84,23 +94,28 @@ describe('saveAppJson in the app', () => {
       },
     });
     await saveAppJson('accounts_v1', { profiles: [1, 2] });
-    expect(bridge.calls).toEqual([
-      { command: 'save_app_json', args: { key: 'accounts_v1', content: '{"profiles":[1,2]}' } },
-    ]);
+    expect(bridge.calls).toEqual([{ command: 'save_app_json', args: { key: 'accounts_v1', content: '{"profiles":[1,2]}' } }]);
     expect(seen).toEqual(['{"profiles":[1,2]}']);
   });
 
   it('still saves the file when the mirror is full, and rejects with the native error', async () => {
     fillStorage();
-    const bridge = installFakeBridge({ save_app_json: () => { throw 'Write temp file failed: No space left on device'; } });
-    await expect(saveAppJson('accounts_v1', { a: 1 })).rejects.toThrow(
-      /^Write temp file failed: No space left on device$/,
-    );
+    const bridge = installFakeBridge({
+      save_app_json: () => {
+        throw 'Write temp file failed: No space left on device';
+      },
+    });
+    await expect(saveAppJson('accounts_v1', { a: 1 })).rejects.toThrow(/^Write temp file failed: No space left on device$/);
     expect(bridge.calls).toHaveLength(1);
   });
 
   it('removes a mirror the quota no longer takes, so a failing file read cannot bring back the older document', async () => {
-    installFakeBridge({ save_app_json: () => null, load_app_json: () => { throw 'Read failed: Input/output error'; } });
+    installFakeBridge({
+      save_app_json: () => null,
+      load_app_json: () => {
+        throw 'Read failed: Input/output error';
+      },
+    });
     await saveAppJson('accounts_v1', { n: 1 });
     expect(localStorage.getItem('miraq:accounts_v1')).toBe('{"n":1}');
     fillStorage();
@@ -134,7 +149,13 @@ describe('saveAppJson in the app', () => {
       save_app_json: (args) =>
         new Promise<null>((resolve) => {
           const content = String(args.content);
-          open.push({ content, finish: () => { disk = content; resolve(null); } });
+          open.push({
+            content,
+            finish: () => {
+              disk = content;
+              resolve(null);
+            },
+          });
         }),
     });
     const settled: string[] = [];
@@ -158,7 +179,10 @@ describe('saveAppJson in the app', () => {
     let disk = '';
     installFakeBridge({
       save_app_json: (args) => {
-        if (fail) { fail = false; throw 'Rename temp file failed: busy'; }
+        if (fail) {
+          fail = false;
+          throw 'Rename temp file failed: busy';
+        }
         disk = String(args.content);
         return null;
       },
@@ -177,19 +201,33 @@ describe('offline operations in the app', () => {
 
   it('sends a download as one payload with JSON texts and passes its error text on', async () => {
     const bridge = installFakeBridge({
-      download_surah_offline: () => { throw 'Audio download returned HTTP 404'; },
+      download_surah_offline: () => {
+        throw 'Audio download returned HTTP 404';
+      },
     });
     const request = {
-      reciterId: 7, reciterName: 'Reciter', chapterId: 1, surahName: 'Al-Fatihah',
-      surahArabic: 'x', versesCount: 7, verses, audioData,
+      reciterId: 7,
+      reciterName: 'Reciter',
+      chapterId: 1,
+      surahName: 'Al-Fatihah',
+      surahArabic: 'x',
+      versesCount: 7,
+      verses,
+      audioData,
     };
     await expect(downloadSurahOffline(request)).rejects.toThrow(/^Audio download returned HTTP 404$/);
     expect(bridge.calls[0]).toEqual({
       command: 'download_surah_offline',
       args: {
         payload: {
-          reciterId: 7, reciterName: 'Reciter', chapterId: 1, surahName: 'Al-Fatihah', surahArabic: 'x',
-          versesCount: 7, versesJson: JSON.stringify(verses), audioDataJson: JSON.stringify(audioData),
+          reciterId: 7,
+          reciterName: 'Reciter',
+          chapterId: 1,
+          surahName: 'Al-Fatihah',
+          surahArabic: 'x',
+          versesCount: 7,
+          versesJson: JSON.stringify(verses),
+          audioDataJson: JSON.stringify(audioData),
           audioUrl: audioData.audio_url,
         },
       },
@@ -234,17 +272,21 @@ describe('offline operations in the app', () => {
     const probe = vi.fn((_url: string, _init?: RequestInit) => Promise.resolve(new Response(null, { status })));
     vi.stubGlobal('fetch', probe);
     expect(await readOfflineAudioUrl(7, 1)).toBe(url);
-    expect(probe.mock.calls.map(([u, init]) => [u, init?.method])).toEqual([
-      ['http://127.0.0.1:4000/saved-audio/t/7/1', 'HEAD'],
-    ]);
+    expect(probe.mock.calls.map(([u, init]) => [u, init?.method])).toEqual([['http://127.0.0.1:4000/saved-audio/t/7/1', 'HEAD']]);
     expect(bridge.calls).toEqual([]);
   });
 
   it('fails soft on optional reads', async () => {
     installFakeBridge({
-      read_offline_audio: () => { throw 'Offline audio not found'; },
-      get_offline_text_chapter: () => { throw 'expected value at line 1'; },
-      list_offline_text_chapters: () => { throw 'No such directory'; },
+      read_offline_audio: () => {
+        throw 'Offline audio not found';
+      },
+      get_offline_text_chapter: () => {
+        throw 'expected value at line 1';
+      },
+      list_offline_text_chapters: () => {
+        throw 'No such directory';
+      },
     });
     expect(await readOfflineAudioUrl(7, 1)).toBeNull();
     expect(await getOfflineTextChapter(3)).toBeNull();

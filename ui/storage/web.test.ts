@@ -82,8 +82,14 @@ describe('web download', () => {
   it('stores the bundle, its audio and a cache copy, and answers the meta', async () => {
     const meta = await downloadSurahOffline(request(7, 1, '/ok/5'));
     expect(meta).toMatchObject({
-      key: '7_1', reciterId: 7, reciterName: 'Reciter 7', chapterId: 1, surahName: 'Chapter 1',
-      surahArabic: 'x', versesCount: 7, audioSizeBytes: 5,
+      key: '7_1',
+      reciterId: 7,
+      reciterName: 'Reciter 7',
+      chapterId: 1,
+      surahName: 'Chapter 1',
+      surahArabic: 'x',
+      versesCount: 7,
+      audioSizeBytes: 5,
     });
     expect(meta.downloadedAt).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
     expect(await getOfflineSurah(7, 1)).toMatchObject({ meta, verses: [{ verse_key: '1:1' }] });
@@ -106,7 +112,10 @@ describe('web download', () => {
     await new Promise<void>((resolve, reject) => {
       const open = indexedDB.open('miraq-offline-db', 3);
       open.onupgradeneeded = () => open.result.createObjectStore(BUNDLES, { keyPath: 'meta.key' });
-      open.onsuccess = () => { open.result.close(); resolve(); };
+      open.onsuccess = () => {
+        open.result.close();
+        resolve();
+      };
       open.onerror = () => reject(open.error);
     });
     await expect(downloadSurahOffline(request(7, 1, '/ok/3'))).rejects.toThrow();
@@ -117,8 +126,13 @@ describe('web download', () => {
 });
 
 describe('web listing and reading', () => {
-  it('lists by chapter, reciters of one chapter in key order, and reads the first one\'s verses', async () => {
-    for (const [reciter, chapter] of [[7, 1], [1, 112], [10, 1], [7, 2]]) {
+  it("lists by chapter, reciters of one chapter in key order, and reads the first one's verses", async () => {
+    for (const [reciter, chapter] of [
+      [7, 1],
+      [1, 112],
+      [10, 1],
+      [7, 2],
+    ]) {
       await downloadSurahOffline(request(reciter, chapter, '/ok/2'));
     }
     expect((await listOfflineSurahs()).map((m) => m.key)).toEqual(['10_1', '7_1', '7_2', '1_112']);
@@ -177,7 +191,10 @@ describe('web text chapters', () => {
     // A newer version on disk makes opening at version 3 fail.
     await new Promise<void>((resolve) => {
       const open = indexedDB.open('miraq-offline-db', 4);
-      open.onsuccess = () => { open.result.close(); resolve(); };
+      open.onsuccess = () => {
+        open.result.close();
+        resolve();
+      };
     });
     expect(await listOfflineTextChapters()).toEqual([]);
     expect(await getOfflineTextChapter(1)).toBeNull();

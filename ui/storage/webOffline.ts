@@ -2,13 +2,7 @@ import type { VerseRecord } from '../content/types';
 import { deleteCachedAudio, putCachedAudio, readCachedAudio } from './audioCache';
 import { AUDIO_BLOBS, BUNDLES, TEXT_CHAPTERS, requestResult, withTransaction } from './offlineDb';
 import { storageKeyFor } from './storageKey';
-import type {
-  AudioBlobRecord,
-  DownloadRequest,
-  OfflineSurahMeta,
-  SurahBundle,
-  TextChapterRecord,
-} from './types';
+import type { AudioBlobRecord, DownloadRequest, OfflineSurahMeta, SurahBundle, TextChapterRecord } from './types';
 
 // The web runtime's side of the storage operations: IndexedDB plus the audio cache.
 
@@ -109,9 +103,7 @@ export async function webGetOfflineTextChapter(chapterId: number): Promise<Verse
 }
 
 export async function webListOfflineTextChapters(): Promise<number[]> {
-  const keys = await withTransaction([TEXT_CHAPTERS], 'readonly', (tx) =>
-    requestResult(tx.objectStore(TEXT_CHAPTERS).getAllKeys()),
-  );
+  const keys = await withTransaction([TEXT_CHAPTERS], 'readonly', (tx) => requestResult(tx.objectStore(TEXT_CHAPTERS).getAllKeys()));
   return keys.map(Number).sort((a, b) => a - b);
 }
 

@@ -64,12 +64,15 @@ export async function lowContrastUnderEveryPalette(page, rootSelector) {
   const failures = [];
   for (const palette of ['alabaster', 'mushaf', 'oled', 'medina']) {
     for (const scheme of ['light', 'dark']) {
-      await page.evaluate(([p, c]) => {
-        document.documentElement.dataset.palette = p;
-        let meta = document.querySelector('meta[name="color-scheme"]');
-        if (!meta) meta = document.head.appendChild(Object.assign(document.createElement('meta'), { name: 'color-scheme' }));
-        meta.content = c;
-      }, [palette, scheme]);
+      await page.evaluate(
+        ([p, c]) => {
+          document.documentElement.dataset.palette = p;
+          let meta = document.querySelector('meta[name="color-scheme"]');
+          if (!meta) meta = document.head.appendChild(Object.assign(document.createElement('meta'), { name: 'color-scheme' }));
+          meta.content = c;
+        },
+        [palette, scheme],
+      );
       await page.waitForTimeout(300); // button colours ease over 0.15 s
       for (const line of await page.evaluate(lowContrastTexts, rootSelector)) failures.push(`${palette} ${scheme}: ${line}`);
     }

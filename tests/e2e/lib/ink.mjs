@@ -86,7 +86,7 @@ export function stackPng(crops, gap = 6) {
   out.data.fill(180);
   let top = 0;
   for (const c of crops) {
-    for (let py = 0; py < c.height; py++) c.data.copy(out.data, ((top + py) * width) * 4, py * c.width * 4, (py + 1) * c.width * 4);
+    for (let py = 0; py < c.height; py++) c.data.copy(out.data, (top + py) * width * 4, py * c.width * 4, (py + 1) * c.width * 4);
     top += c.height + gap;
   }
   return PNG.sync.write(out);

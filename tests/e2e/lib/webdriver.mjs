@@ -297,7 +297,12 @@ async function startDriver(env, extraArgs = []) {
   const base = `http://127.0.0.1:${port}`;
   const end = Date.now() + 10_000;
   for (;;) {
-    const ready = await fetch(`${base}/status`).then((r) => r.json()).then((j) => j.value?.ready, () => false);
+    const ready = await fetch(`${base}/status`)
+      .then((r) => r.json())
+      .then(
+        (j) => j.value?.ready,
+        () => false,
+      );
     if (ready) break;
     if (proc.exitCode !== null || Date.now() > end) {
       proc.kill();

@@ -114,6 +114,8 @@ describe('accounts document under SIGKILL', { skip: display ? false : noDisplayR
       }
     }
     assert.ok(profileId, 'the accounts document was written');
-    console.log(`# ${kills} kills, ${onDiskAtKill} taps on disk at the last one; the mirror lagged the file by at most ${mirrorLagMax} taps after a restart`);
+    console.log(
+      `# ${kills} kills, ${onDiskAtKill} taps on disk at the last one; the mirror lagged the file by at most ${mirrorLagMax} taps after a restart`,
+    );
   });
 });

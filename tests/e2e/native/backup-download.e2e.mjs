@@ -53,7 +53,9 @@ describe('backup export in the window', { skip: display ? false : noDisplayReaso
 
   it('refuses a download of a network address', async () => {
     const before = saved().length;
-    await app.execute(`const a = document.createElement('a'); a.href = 'http://127.0.0.1:9/file.bin'; a.download = 'x.bin'; document.body.appendChild(a); a.click(); a.remove();`);
+    await app.execute(
+      `const a = document.createElement('a'); a.href = 'http://127.0.0.1:9/file.bin'; a.download = 'x.bin'; document.body.appendChild(a); a.click(); a.remove();`,
+    );
     await new Promise((r) => setTimeout(r, 1000));
     assert.equal(saved().length, before);
   });

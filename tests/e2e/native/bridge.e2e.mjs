@@ -99,7 +99,15 @@ describe('command bridge', { skip: display ? false : noDisplayReason }, () => {
     assert.equal(r.ok, true, r.error);
     const { meta, keys, frames } = r.value;
     assert.deepEqual(keys, [
-      'key', 'reciterId', 'reciterName', 'chapterId', 'surahName', 'surahArabic', 'versesCount', 'audioSizeBytes', 'downloadedAt',
+      'key',
+      'reciterId',
+      'reciterName',
+      'chapterId',
+      'surahName',
+      'surahArabic',
+      'versesCount',
+      'audioSizeBytes',
+      'downloadedAt',
     ]);
     assert.equal(meta.key, '7_1');
     assert.equal(meta.audioSizeBytes, audioBytes.length);
@@ -159,7 +167,10 @@ describe('command bridge', { skip: display ? false : noDisplayReason }, () => {
     do {
       listed = await call('list_offline_surahs');
     } while (listed.ok && listed.value.length === 0 && Date.now() < end);
-    assert.deepEqual(listed.value.map((m) => m.key), ['7_1']);
+    assert.deepEqual(
+      listed.value.map((m) => m.key),
+      ['7_1'],
+    );
     assert.deepEqual(await call('delete_offline_surah', { reciterId: 7, chapterId: 1 }), { ok: true, value: null });
   });
 

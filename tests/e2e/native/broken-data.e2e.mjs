@@ -12,8 +12,17 @@ const display = await acquireDisplay();
 
 function meta(key, chapterId) {
   return JSON.stringify(
-    { key, reciterId: 7, reciterName: 'Reciter', chapterId, surahName: `Chapter ${chapterId}`, surahArabic: 'x',
-      versesCount: 7, audioSizeBytes: 3, downloadedAt: '1700000000' },
+    {
+      key,
+      reciterId: 7,
+      reciterName: 'Reciter',
+      chapterId,
+      surahName: `Chapter ${chapterId}`,
+      surahArabic: 'x',
+      versesCount: 7,
+      audioSizeBytes: 3,
+      downloadedAt: '1700000000',
+    },
     null,
     2,
   );
@@ -69,17 +78,25 @@ describe('broken files in the app data folder', { skip: display ? false : noDisp
     // Its saved audio is a folder: playing says so instead of failing silently.
     await app.execute(`[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Play surah')).click()`);
     await app.waitFor(`document.querySelector('.shell-toast')?.textContent`);
-    assert.equal(await app.execute(`return document.querySelector('.shell-toast').textContent`), 'Audio unavailable offline for this surah');
+    assert.equal(
+      await app.execute(`return document.querySelector('.shell-toast').textContent`),
+      'Audio unavailable offline for this surah',
+    );
     await app.screenshot('broken-data-reader');
   });
 
   it('counts only the bundles the host lists', async () => {
-    await app.execute(`[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Settings' || b.getAttribute('aria-label') === 'Settings').click()`);
+    await app.execute(
+      `[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Settings' || b.getAttribute('aria-label') === 'Settings').click()`,
+    );
     await app.waitFor(`document.querySelector('.settings-tab[data-tab="offline"]')`);
     await app.execute(`document.querySelector('.settings-tab[data-tab="offline"]').click()`);
     await app.waitFor(`document.querySelectorAll('.settings-tile-value').length >= 2`);
     const tiles = await app.execute(`return [...document.querySelectorAll('.settings-tile')].map((t) => t.textContent)`);
-    assert.ok(tiles.some((t) => /^2\D/.test(t.trim())), `two saved recitations listed: ${JSON.stringify(tiles)}`);
+    assert.ok(
+      tiles.some((t) => /^2\D/.test(t.trim())),
+      `two saved recitations listed: ${JSON.stringify(tiles)}`,
+    );
     await app.screenshot('broken-data-offline-tab');
   });
 });

@@ -10,9 +10,13 @@ import { noDisplayReason } from '../lib/webdriver.mjs';
 import { startNativeJourney, until } from './journeys/nativeApp.mjs';
 
 const daemonPath = '/usr/lib/notification-daemon/notification-daemon';
-const haveTools = ['dbus-daemon', 'dbus-monitor'].every((t) => spawnSync('sh', ['-c', `command -v ${t}`]).status === 0) && existsSync(daemonPath);
+const haveTools =
+  ['dbus-daemon', 'dbus-monitor'].every((t) => spawnSync('sh', ['-c', `command -v ${t}`]).status === 0) && existsSync(daemonPath);
 const j = journeySkipReason() || !haveTools ? null : await startNativeJourney();
-const skip = journeySkipReason() || (haveTools ? false : 'dbus or notification-daemon missing (./miraq installs them)') || (j ? false : noDisplayReason);
+const skip =
+  journeySkipReason() ||
+  (haveTools ? false : 'dbus or notification-daemon missing (./miraq installs them)') ||
+  (j ? false : noDisplayReason);
 
 /** A private session bus with the notification daemon on it, and a log of what is said to it. */
 async function startSession(display) {
@@ -22,7 +26,9 @@ async function startSession(display) {
     bus.once('exit', () => rej(new Error('dbus-daemon did not start')));
   });
   const env = { ...process.env, DBUS_SESSION_BUS_ADDRESS: address, DISPLAY: display };
-  const monitor = spawn('dbus-monitor', ['--address', address, "interface='org.freedesktop.Notifications'"], { stdio: ['ignore', 'pipe', 'ignore'] });
+  const monitor = spawn('dbus-monitor', ['--address', address, "interface='org.freedesktop.Notifications'"], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
   let log = '';
   monitor.stdout.on('data', (d) => (log += d));
   const daemon = spawn(daemonPath, [], { env, stdio: 'ignore' });
@@ -61,7 +67,10 @@ describe('desktop notifications', { skip }, () => {
       assert.deepEqual(strings, ['Miraq', 'com.miraq.quran', 'Mirāq', 'reminder body']);
       assert.match(call, /string "desktop-entry"\n\s+variant\s+string "com.miraq.quran"/);
       // The icon as raw pixels: 256 × 256 RGBA, shown even where no icon theme knows the name.
-      assert.match(call, /string "image-data"\n\s+variant\s+struct \{\n\s+int32 256\n\s+int32 256\n\s+int32 1024\n\s+boolean true\n\s+int32 8\n\s+int32 4\n/);
+      assert.match(
+        call,
+        /string "image-data"\n\s+variant\s+struct \{\n\s+int32 256\n\s+int32 256\n\s+int32 1024\n\s+boolean true\n\s+int32 8\n\s+int32 4\n/,
+      );
       // The page closing its notification takes it off the desktop too.
       await ui.js('window.__shown.close(); return true');
       await until(() => /member=CloseNotification\n\s+uint32 \d+/.test(session.log()), 'CloseNotification', 30_000);

@@ -30,15 +30,19 @@ describe('closing the window', { skip: display ? false : noDisplayReason }, () =
   it('ends the process with status 0 and nothing on standard error, a download still running', async () => {
     const app = await launchApp({ display: display.display, home });
     try {
-      await app.execute(
-        `window.miraqNative.invoke('download_surah_offline', { payload: arguments[0] }).catch(() => {}); return null;`,
-        [
-          {
-            reciterId: 7, reciterName: 'r', chapterId: 1, surahName: 's', surahArabic: 'x', versesCount: 7,
-            versesJson: '[]', audioDataJson: '{}', audioUrl: stalledUrl,
-          },
-        ],
-      );
+      await app.execute(`window.miraqNative.invoke('download_surah_offline', { payload: arguments[0] }).catch(() => {}); return null;`, [
+        {
+          reciterId: 7,
+          reciterName: 'r',
+          chapterId: 1,
+          surahName: 's',
+          surahArabic: 'x',
+          versesCount: 7,
+          versesJson: '[]',
+          audioDataJson: '{}',
+          audioUrl: stalledUrl,
+        },
+      ]);
       const tree = app.processTree();
       await app.cmd('DELETE', '/window').catch(() => {});
       const result = await Promise.race([app.exited, new Promise((r) => setTimeout(() => r('still running'), 15_000))]);

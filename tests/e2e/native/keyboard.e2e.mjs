@@ -28,11 +28,15 @@ describe('keyboard (native window)', { skip }, () => {
   it('closes search with one Escape from its field, keeps the query, and focuses the verse after a jump', async () => {
     await ui.keys(K.Control, 'k');
     await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', 'kahf');
-    await ui.waitFor(`document.activeElement?.type === 'search' && document.querySelector('dialog.search-dialog [data-section="chapters"]')?.textContent.includes('Al-Kahf')`);
+    await ui.waitFor(
+      `document.activeElement?.type === 'search' && document.querySelector('dialog.search-dialog [data-section="chapters"]')?.textContent.includes('Al-Kahf')`,
+    );
     await ui.keys(K.Escape);
     await ui.waitFor(isClosed('dialog.search-dialog'));
     await ui.keys(K.Control, 'k');
-    await ui.waitFor(`${isOpen('dialog.search-dialog')} && document.activeElement?.value === 'kahf' && document.querySelector('dialog.search-dialog [data-section="chapters"]')?.textContent.includes('Al-Kahf')`);
+    await ui.waitFor(
+      `${isOpen('dialog.search-dialog')} && document.activeElement?.value === 'kahf' && document.querySelector('dialog.search-dialog [data-section="chapters"]')?.textContent.includes('Al-Kahf')`,
+    );
 
     await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '2:255');
     await ui.keys(K.Enter);
@@ -48,11 +52,15 @@ describe('keyboard (native window)', { skip }, () => {
   it('closes the surah drawer and the settings dialog with one Escape from their filters, keeping them', async () => {
     await ui.click('button', /^Select surah/);
     await ui.type('dialog.surah-drawer input[type="search"]', 'Filter 114 surahs', 'kahf');
-    await ui.waitFor(`document.activeElement?.type === 'search' && document.querySelectorAll('dialog.surah-drawer [data-chapter]').length === 1`);
+    await ui.waitFor(
+      `document.activeElement?.type === 'search' && document.querySelectorAll('dialog.surah-drawer [data-chapter]').length === 1`,
+    );
     await ui.keys(K.Escape);
     await ui.waitFor(isClosed('dialog.surah-drawer'));
     await ui.click('button', /^Select surah/);
-    await ui.waitFor(`${isOpen('dialog.surah-drawer')} && document.querySelector('dialog.surah-drawer input[type="search"]').value === 'kahf'`);
+    await ui.waitFor(
+      `${isOpen('dialog.surah-drawer')} && document.querySelector('dialog.surah-drawer input[type="search"]').value === 'kahf'`,
+    );
     await ui.keys(K.Escape);
     await ui.waitFor(isClosed('dialog.surah-drawer'));
 
@@ -63,7 +71,9 @@ describe('keyboard (native window)', { skip }, () => {
     await ui.keys(K.Escape);
     await ui.waitFor(isClosed('dialog.settings-dialog'));
     await ui.keys(K.Control, ',');
-    await ui.waitFor(`${isOpen('dialog.settings-dialog')} && document.querySelector('dialog.settings-dialog input[type="search"]')?.value === 'english'`);
+    await ui.waitFor(
+      `${isOpen('dialog.settings-dialog')} && document.querySelector('dialog.settings-dialog input[type="search"]')?.value === 'english'`,
+    );
     await ui.keys(K.Escape);
     await ui.waitFor(isClosed('dialog.settings-dialog'));
   });
@@ -103,7 +113,9 @@ describe('keyboard (native window)', { skip }, () => {
     await ui.keys(K.Escape);
     await ui.waitFor(`document.documentElement.dir === 'rtl' && ${isClosed('dialog.settings-dialog')}`);
     await ui.keys(K.Alt, '5');
-    await ui.waitFor(`[...document.querySelectorAll('nav button')].indexOf(document.querySelector('nav button[aria-current="page"]')) === 4 && document.querySelector('input[type="time"]')`);
+    await ui.waitFor(
+      `[...document.querySelectorAll('nav button')].indexOf(document.querySelector('nav button[aria-current="page"]')) === 4 && document.querySelector('input[type="time"]')`,
+    );
   });
 
   it('shows an Arabic reminder time with the hours first', async () => {
@@ -147,14 +159,18 @@ describe('keyboard (native window)', { skip }, () => {
     const width = await ui.js(`return document.querySelector('input[type="time"]').getBoundingClientRect().width`);
     // The field nearest the left edge takes the up arrow: hours when the time reads 06:30.
     await ui.app.cmd('POST', '/actions', {
-      actions: [{
-        type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
-        actions: [
-          { type: 'pointerMove', origin: { [ELEMENT]: id }, x: -Math.floor(width / 2) + 12, y: 0 },
-          { type: 'pointerDown', button: 0 },
-          { type: 'pointerUp', button: 0 },
-        ],
-      }],
+      actions: [
+        {
+          type: 'pointer',
+          id: 'mouse',
+          parameters: { pointerType: 'mouse' },
+          actions: [
+            { type: 'pointerMove', origin: { [ELEMENT]: id }, x: -Math.floor(width / 2) + 12, y: 0 },
+            { type: 'pointerDown', button: 0 },
+            { type: 'pointerUp', button: 0 },
+          ],
+        },
+      ],
     });
     await ui.app.cmd('DELETE', '/actions').catch(() => {});
     await ui.keys(K.Up);

@@ -39,7 +39,8 @@ describe('media controls on the session bus', { skip }, () => {
     if (r.status !== 0) throw new Error(`gdbus ${args.join(' ')}: ${r.stderr}`);
     return r.stdout;
   };
-  const property = (iface, name) => gdbus('--dest', player, '--object-path', MPRIS, '--method', 'org.freedesktop.DBus.Properties.Get', iface, name);
+  const property = (iface, name) =>
+    gdbus('--dest', player, '--object-path', MPRIS, '--method', 'org.freedesktop.DBus.Properties.Get', iface, name);
   const status = () => property('org.mpris.MediaPlayer2.Player', 'PlaybackStatus').match(/'(\w+)'/)[1];
   const act = (method) => gdbus('--dest', player, '--object-path', MPRIS, '--method', `org.mpris.MediaPlayer2.Player.${method}`);
   const activeVerse = () => ui.js(`return document.querySelector('[data-active-verse="true"]')?.id ?? null`);
@@ -52,10 +53,21 @@ describe('media controls on the session bus', { skip }, () => {
     await ui.waitFor(`document.querySelector('h1')?.textContent === '1. Al-Fatihah'`);
     await ui.click('button', 'Play surah');
     await ui.waitFor(`document.querySelector('[data-active-verse="true"]')`, { timeoutMs: 30_000 });
-    player = await until(() => {
-      const names = gdbus('--dest', 'org.freedesktop.DBus', '--object-path', '/org/freedesktop/DBus', '--method', 'org.freedesktop.DBus.ListNames');
-      return names.includes(`'${PLAYER}'`) && PLAYER;
-    }, 'the media player on the bus', 30_000);
+    player = await until(
+      () => {
+        const names = gdbus(
+          '--dest',
+          'org.freedesktop.DBus',
+          '--object-path',
+          '/org/freedesktop/DBus',
+          '--method',
+          'org.freedesktop.DBus.ListNames',
+        );
+        return names.includes(`'${PLAYER}'`) && PLAYER;
+      },
+      'the media player on the bus',
+      30_000,
+    );
   });
   after(async () => {
     await j?.close(ui);
@@ -87,7 +99,7 @@ describe('media controls on the session bus', { skip }, () => {
     assert.deepEqual(icon, readFileSync(`${repo}build/e2e/site/apple-touch-icon.png`));
   });
 
-  it('pauses and plays the window\'s player from outside', async () => {
+  it("pauses and plays the window's player from outside", async () => {
     act('Pause');
     await ui.find('button', 'Play surah');
     await until(() => status() === 'Paused', 'Paused', 30_000);
@@ -110,7 +122,10 @@ describe('media controls on the session bus', { skip }, () => {
     const n = Number(from.split(':')[1]);
     act('Next');
     await eventually(async () => (await activeVerse()) === `verse-1:${n + 1}`, `verse 1:${n + 1}`);
-    await eventually(() => property('org.mpris.MediaPlayer2.Player', 'Metadata').includes(`'Al-Fatihah 1:${n + 1}'`), 'the title following the step');
+    await eventually(
+      () => property('org.mpris.MediaPlayer2.Player', 'Metadata').includes(`'Al-Fatihah 1:${n + 1}'`),
+      'the title following the step',
+    );
     assert.match(property('org.mpris.MediaPlayer2.Player', 'Metadata'), new RegExp(`'xesam:trackNumber': <${n + 1}>`));
     assert.equal(status(), 'Paused', 'a step keeps the player paused');
     act('Previous');
@@ -119,7 +134,8 @@ describe('media controls on the session bus', { skip }, () => {
 
   it('refuses a broken report with its reason and keeps what it shows', async () => {
     const before = property('org.mpris.MediaPlayer2.Player', 'Metadata');
-    const answer = await ui.js(`return window.miraqNative.invoke('media_controls', { title: 'x', artist: 'y', album: 'z', chapter: 1, verseKey: '2:1', playing: true })
+    const answer =
+      await ui.js(`return window.miraqNative.invoke('media_controls', { title: 'x', artist: 'y', album: 'z', chapter: 1, verseKey: '2:1', playing: true })
       .then(() => 'taken', (e) => String(e))`);
     assert.equal(answer, 'media_controls: verseKey 2:1 is not a verse of chapter 1');
     assert.equal(property('org.mpris.MediaPlayer2.Player', 'Metadata'), before);

@@ -40,7 +40,9 @@ describe('offline journey in the native window', { skip: display ? false : noDis
   const click = async (css) => app.cmd('POST', `/element/${await app.findElement(css)}/click`, {});
   const openReader = async () => {
     await app.waitFor(`document.querySelector('.shell-nav')`, { timeoutMs: 20_000 });
-    await app.execute(`[...document.querySelectorAll('.shell-nav button')].find((b) => b.textContent.includes('Quran')).dataset.e2eQuran = '1';`);
+    await app.execute(
+      `[...document.querySelectorAll('.shell-nav button')].find((b) => b.textContent.includes('Quran')).dataset.e2eQuran = '1';`,
+    );
     await click('[data-e2e-quran]');
     await app.waitFor(`document.getElementById('verse-1:7') && document.querySelector('.reader-play')`, { timeoutMs: 20_000 });
   };
@@ -50,9 +52,12 @@ describe('offline journey in the native window', { skip: display ? false : noDis
     app = await startApp({ display: display.display, home });
     await openReader();
     await click('.reader-save');
-    await app.waitFor(`document.querySelector('.shell-toast')?.textContent === ${JSON.stringify(`Saved offline: ${chapterOne.name_simple}`)}`, {
-      timeoutMs: 30_000,
-    });
+    await app.waitFor(
+      `document.querySelector('.shell-toast')?.textContent === ${JSON.stringify(`Saved offline: ${chapterOne.name_simple}`)}`,
+      {
+        timeoutMs: 30_000,
+      },
+    );
 
     const folder = join(home.dataHome, 'com.miraq.quran/offline/7_1');
     for (const name of ['meta.json', 'verses.json', 'audio_data.json', 'audio.mp3']) {
@@ -70,7 +75,10 @@ describe('offline journey in the native window', { skip: display ? false : noDis
     assert.ok(readFileSync(join(folder, 'audio.mp3')).equals(served), 'the saved file is the served recitation');
     assert.equal(meta.audioSizeBytes, statSync(join(folder, 'audio.mp3')).size);
     const verses = JSON.parse(readFileSync(join(folder, 'verses.json'), 'utf8'));
-    assert.deepEqual(verses.map((v) => v.verse_key), ['1:1', '1:2', '1:3', '1:4', '1:5', '1:6', '1:7']);
+    assert.deepEqual(
+      verses.map((v) => v.verse_key),
+      ['1:1', '1:2', '1:3', '1:4', '1:5', '1:6', '1:7'],
+    );
     await app.close();
     app = null;
   });
@@ -85,9 +93,12 @@ describe('offline journey in the native window', { skip: display ? false : noDis
     const activeVerse = `return document.querySelector('[data-active-verse="true"]')?.id ?? null;`;
     await app.waitFor(`document.querySelector('[data-active-verse="true"]')`, { timeoutMs: 20_000 });
     const first = await app.execute(activeVerse);
-    await app.waitFor(`(document.querySelector('[data-active-verse="true"]')?.id ?? ${JSON.stringify(first)}) !== ${JSON.stringify(first)}`, {
-      timeoutMs: 20_000,
-    });
+    await app.waitFor(
+      `(document.querySelector('[data-active-verse="true"]')?.id ?? ${JSON.stringify(first)}) !== ${JSON.stringify(first)}`,
+      {
+        timeoutMs: 20_000,
+      },
+    );
     const later = await app.execute(activeVerse);
     assert.match(first, /^verse-1:[1-7]$/);
     assert.match(later, /^verse-1:[1-7]$/);

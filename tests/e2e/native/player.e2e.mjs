@@ -34,7 +34,10 @@ describe('recitation player in the window, files without a length header', { ski
   });
   after(() => j?.close(ui));
 
-  const media = () => ui.js('const m = window.__media; return { loads: m.loads, plays: m.plays, paused: m.element?.paused ?? null, time: m.element?.currentTime ?? 0, duration: m.element?.duration ?? 0 }');
+  const media = () =>
+    ui.js(
+      'const m = window.__media; return { loads: m.loads, plays: m.plays, paused: m.element?.paused ?? null, time: m.element?.currentTime ?? 0, duration: m.element?.duration ?? 0 }',
+    );
 
   it('learns the length after the metadata and pauses in place at the first press', async () => {
     // A long chapter, so that the file is still playing after the presses on a busy machine.

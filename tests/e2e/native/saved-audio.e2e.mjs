@@ -155,10 +155,9 @@ describe('saved audio listener of the real window', { skip: display ? false : no
     for (const path of [`/saved-audio/${token}/7/3`, `/saved-audio/${token}/7/2`]) {
       assert.equal((await send(origin, path)).status, 404, path);
     }
-    const wrongFromPage = await app.evaluate(
-      `async (url) => (await fetch(url, { method: 'HEAD', cache: 'no-store' })).status`,
-      [url.replace(token, wrong)],
-    );
+    const wrongFromPage = await app.evaluate(`async (url) => (await fetch(url, { method: 'HEAD', cache: 'no-store' })).status`, [
+      url.replace(token, wrong),
+    ]);
     assert.deepEqual(wrongFromPage, { ok: true, value: 403 });
   });
 

@@ -102,7 +102,10 @@ describe('security of the real window', { skip: display ? false : noDisplayReaso
     );
     assert.deepEqual({ dataImg: v.dataImg, blobAudio: v.blobAudio }, { dataImg: 'loaded', blobAudio: 'loaded' });
     for (const d of ['script-src-elem', 'img-src', 'media-src', 'connect-src', 'frame-src']) {
-      assert.ok(v.blocked.some((b) => b.startsWith(d.split('-')[0])), `${d} in ${v.blocked}`);
+      assert.ok(
+        v.blocked.some((b) => b.startsWith(d.split('-')[0])),
+        `${d} in ${v.blocked}`,
+      );
     }
     assert.deepEqual(seen, [], 'the unlisted server was never asked');
   });

@@ -14,10 +14,7 @@ describe('start-up failures', () => {
   it('exits with 101 and one line when the context cannot be built', () => {
     const r = run({ HOME: 'relative/home' });
     assert.equal(r.status, 101);
-    assert.equal(
-      r.stderr,
-      'Miraq: building the context failed: app data dir: neither XDG_DATA_HOME nor HOME is set to an absolute path\n',
-    );
+    assert.equal(r.stderr, 'Miraq: building the context failed: app data dir: neither XDG_DATA_HOME nor HOME is set to an absolute path\n');
   });
 
   it('aborts with the fatal message when the window cannot be opened', () => {

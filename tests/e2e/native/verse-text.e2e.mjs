@@ -18,10 +18,34 @@ const outDir = join(repoRoot, 'build/e2e/verse-text-harness');
 const needs = [join(repoRoot, 'ui/data/quran-full.json.gz'), join(repoRoot, 'build/site/fonts/AmiriQuran.ttf')];
 const missing = needs.find((p) => !existsSync(p));
 const display = missing || !hasChromium ? null : await acquireDisplay();
-const skip = missing ? `missing ${missing} (run ./miraq build)` : !hasChromium ? 'needs /usr/bin/chromium' : display ? false : noDisplayReason;
+const skip = missing
+  ? `missing ${missing} (run ./miraq build)`
+  : !hasChromium
+    ? 'needs /usr/bin/chromium'
+    : display
+      ? false
+      : noDisplayReason;
 
 // The most common words and the words first seen drawn wrongly, the bismillah, and verses that wrap.
-const VERSES = ['1:1', '1:2', '1:3', '1:4', '1:5', '1:6', '1:7', '2:5', '2:255', '11:41', '18:1', '20:5', '112:1', '112:2', '112:3', '112:4', '2:282'];
+const VERSES = [
+  '1:1',
+  '1:2',
+  '1:3',
+  '1:4',
+  '1:5',
+  '1:6',
+  '1:7',
+  '2:5',
+  '2:255',
+  '11:41',
+  '18:1',
+  '20:5',
+  '112:1',
+  '112:2',
+  '112:3',
+  '112:4',
+  '2:282',
+];
 const FONTS = ['amiri', 'scheherazade', 'naskh'];
 const SIZES = [1.4, 3.2];
 

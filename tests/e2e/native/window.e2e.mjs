@@ -75,7 +75,7 @@ describe('main window', { skip: display ? false : noDisplayReason }, () => {
     });
   });
 
-  it("serves the entry page with a policy that lists the hash of each of its inline scripts", async () => {
+  it('serves the entry page with a policy that lists the hash of each of its inline scripts', async () => {
     const r = await app.evaluate(`async () => {
       const response = await fetch('/');
       const policy = response.headers.get('Content-Security-Policy');
@@ -90,9 +90,12 @@ describe('main window', { skip: display ? false : noDisplayReason }, () => {
     }`);
     assert.equal(r.ok, true, r.error);
     assert.equal(r.value.type, 'text/html; charset=utf-8');
-    assert.ok(r.value.hashes.length >= 1, "the entry page has its boot script");
+    assert.ok(r.value.hashes.length >= 1, 'the entry page has its boot script');
     // Scripts are judged by script-src, which allows nothing else inline and no eval.
-    const scriptSrc = r.value.policy.split(';').map((d) => d.trim().split(' ')).find((d) => d[0] === 'script-src');
+    const scriptSrc = r.value.policy
+      .split(';')
+      .map((d) => d.trim().split(' '))
+      .find((d) => d[0] === 'script-src');
     assert.deepEqual(scriptSrc?.slice(0, 3), ['script-src', "'self'", "'wasm-unsafe-eval'"], r.value.policy);
     for (const h of r.value.hashes) assert.ok(scriptSrc.includes(h), `${h} missing from ${r.value.policy}`);
     assert.equal(scriptSrc.length, 3 + r.value.hashes.length, r.value.policy);
@@ -125,21 +128,29 @@ describe('main window', { skip: display ? false : noDisplayReason }, () => {
   });
 
   const hasX11Utils = spawnSync('sh', ['-c', 'command -v xprop && command -v xwininfo']).status === 0;
-  it('tells the window manager its minimum size, title, class and icon', { skip: hasX11Utils ? false : 'needs xprop and xwininfo (x11-utils)' }, () => {
-    const tree = execFileSync('xwininfo', ['-root', '-tree', '-display', display.display], { encoding: 'utf8' });
-    const line = tree.split('\n').find((l) => l.includes('"Miraq \u2014 Quran, Audio & Adhkar"'));
-    assert.ok(line, tree);
-    const id = line.trim().split(/\s+/)[0];
-    // The window keeps its own title whatever the page calls itself.
-    const props = execFileSync('xprop', ['-display', display.display, '-id', id, 'WM_CLASS', 'WM_NORMAL_HINTS', '_NET_WM_NAME', '_NET_WM_ICON'], {
-      encoding: 'utf8',
-    });
-    assert.match(props, /_NET_WM_NAME\(UTF8_STRING\) = "Miraq \u2014 Quran, Audio & Adhkar"/);
-    assert.match(props, /WM_CLASS\(STRING\) = "com\.miraq\.quran"/);
-    assert.match(props, /program specified minimum size: 380 by 600/);
-    // The icon comes from the site's own touch icon or favicon.
-    assert.match(props, /_NET_WM_ICON\(CARDINAL\) =/);
-  });
+  it(
+    'tells the window manager its minimum size, title, class and icon',
+    { skip: hasX11Utils ? false : 'needs xprop and xwininfo (x11-utils)' },
+    () => {
+      const tree = execFileSync('xwininfo', ['-root', '-tree', '-display', display.display], { encoding: 'utf8' });
+      const line = tree.split('\n').find((l) => l.includes('"Miraq \u2014 Quran, Audio & Adhkar"'));
+      assert.ok(line, tree);
+      const id = line.trim().split(/\s+/)[0];
+      // The window keeps its own title whatever the page calls itself.
+      const props = execFileSync(
+        'xprop',
+        ['-display', display.display, '-id', id, 'WM_CLASS', 'WM_NORMAL_HINTS', '_NET_WM_NAME', '_NET_WM_ICON'],
+        {
+          encoding: 'utf8',
+        },
+      );
+      assert.match(props, /_NET_WM_NAME\(UTF8_STRING\) = "Miraq \u2014 Quran, Audio & Adhkar"/);
+      assert.match(props, /WM_CLASS\(STRING\) = "com\.miraq\.quran"/);
+      assert.match(props, /program specified minimum size: 380 by 600/);
+      // The icon comes from the site's own touch icon or favicon.
+      assert.match(props, /_NET_WM_ICON\(CARDINAL\) =/);
+    },
+  );
 
   it('does not let a local file replace the app (as a dropped file would)', async () => {
     const file = join(home.root, 'dropped.html');

@@ -31,15 +31,20 @@ async function axeFindings(page, only) {
 }
 
 async function setColours(page, palette, scheme) {
-  await page.evaluate(([p, c]) => {
-    document.documentElement.dataset.palette = p;
-    let meta = document.querySelector('meta[name="color-scheme"]');
-    if (!meta) meta = document.head.appendChild(Object.assign(document.createElement('meta'), { name: 'color-scheme' }));
-    meta.content = c;
-  }, [palette, scheme]);
+  await page.evaluate(
+    ([p, c]) => {
+      document.documentElement.dataset.palette = p;
+      let meta = document.querySelector('meta[name="color-scheme"]');
+      if (!meta) meta = document.head.appendChild(Object.assign(document.createElement('meta'), { name: 'color-scheme' }));
+      meta.content = c;
+    },
+    [palette, scheme],
+  );
   // Colours ease over 0.15 s; a loaded machine draws the transitions late, so wait them out.
   await page.waitForTimeout(200);
-  await page.waitForFunction(() => document.getAnimations().every((a) => a.constructor.name !== 'CSSTransition' || a.playState !== 'running'));
+  await page.waitForFunction(() =>
+    document.getAnimations().every((a) => a.constructor.name !== 'CSSTransition' || a.playState !== 'running'),
+  );
 }
 
 describe('accessibility checks (web page)', { skip }, () => {
@@ -64,11 +69,23 @@ describe('accessibility checks (web page)', { skip }, () => {
     };
     return [
       { name: 'home', enter: () => navAt(0) },
-      { name: 'reader study', enter: async () => { await navAt(1); await page.locator('article[id^="verse-"]').first().waitFor(); } },
+      {
+        name: 'reader study',
+        enter: async () => {
+          await navAt(1);
+          await page.locator('article[id^="verse-"]').first().waitFor();
+        },
+      },
       {
         name: 'reader mushaf',
-        enter: async () => { await page.keyboard.press('m'); await page.locator('.mushaf-folio').first().waitFor(); },
-        leave: async () => { await page.keyboard.press('m'); await page.locator('article[id^="verse-"]').first().waitFor(); },
+        enter: async () => {
+          await page.keyboard.press('m');
+          await page.locator('.mushaf-folio').first().waitFor();
+        },
+        leave: async () => {
+          await page.keyboard.press('m');
+          await page.locator('article[id^="verse-"]').first().waitFor();
+        },
       },
       {
         name: 'tafsir dialog',
@@ -80,14 +97,24 @@ describe('accessibility checks (web page)', { skip }, () => {
       },
       {
         name: 'surah drawer',
-        enter: async () => { await page.locator('.reader-chapter-pill').click(); await page.locator('dialog.surah-drawer[open]').waitFor(); },
+        enter: async () => {
+          await page.locator('.reader-chapter-pill').click();
+          await page.locator('dialog.surah-drawer[open]').waitFor();
+        },
         leave: closeDialogs,
       },
       { name: 'listening stage', enter: () => navAt(2) },
       { name: 'adhkar', enter: () => navAt(3) },
       { name: 'prayer', enter: () => navAt(4) },
       { name: 'account', enter: () => navAt(5) },
-      { name: 'search dialog', enter: async () => { await page.keyboard.press('Control+K'); await page.locator('dialog.search-dialog[open]').waitFor(); }, leave: closeDialogs },
+      {
+        name: 'search dialog',
+        enter: async () => {
+          await page.keyboard.press('Control+K');
+          await page.locator('dialog.search-dialog[open]').waitFor();
+        },
+        leave: closeDialogs,
+      },
       ...['appearance', 'script', 'translations', 'offline'].map((tab) => ({
         name: `settings ${tab}`,
         enter: async () => {
@@ -97,8 +124,23 @@ describe('accessibility checks (web page)', { skip }, () => {
         },
         leave: closeDialogs,
       })),
-      { name: 'shortcuts dialog', enter: async () => { await page.keyboard.press('Shift+Slash'); await page.locator('dialog.shortcuts-dialog[open]').waitFor(); }, leave: closeDialogs },
-      { name: 'select menu', enter: async () => { await navAt(2); await page.getByRole('combobox').first().click(); await page.getByRole('listbox').waitFor(); }, leave: closeDialogs },
+      {
+        name: 'shortcuts dialog',
+        enter: async () => {
+          await page.keyboard.press('Shift+Slash');
+          await page.locator('dialog.shortcuts-dialog[open]').waitFor();
+        },
+        leave: closeDialogs,
+      },
+      {
+        name: 'select menu',
+        enter: async () => {
+          await navAt(2);
+          await page.getByRole('combobox').first().click();
+          await page.getByRole('listbox').waitFor();
+        },
+        leave: closeDialogs,
+      },
     ];
   };
 

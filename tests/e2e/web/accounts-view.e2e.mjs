@@ -15,11 +15,7 @@ const harnessRoot = fileURLToPath(new URL('./accounts-harness/', import.meta.url
 const outDir = `${repo}build/e2e/accounts-harness`;
 const artifacts = `${repo}test-artifacts`;
 const dataDir = `${repo}ui/data`;
-const skip = !hasChromium
-  ? 'no /usr/bin/chromium'
-  : !existsSync(`${dataDir}/chapters-en.json`)
-    ? 'needs the generated ui/data'
-    : false;
+const skip = !hasChromium ? 'no /usr/bin/chromium' : !existsSync(`${dataDir}/chapters-en.json`) ? 'needs the generated ui/data' : false;
 
 const pad = (n) => String(n).padStart(2, '0');
 function dayKey(daysAgo) {
@@ -33,31 +29,61 @@ function seededDocument() {
   const chapter2 = JSON.parse(readFileSync(`${repo}node_modules/quran-json/dist/chapters/2.json`, 'utf8'));
   const verse = chapter2.verses.find((v) => v.id === 255);
   const activityLog = {};
-  for (const [daysAgo, ayahs, minutes] of [[0, 12, 2], [1, 5, 0], [2, 25, 3], [4, 2, 0], [6, 40, 0], [9, 8, 1]]) {
+  for (const [daysAgo, ayahs, minutes] of [
+    [0, 12, 2],
+    [1, 5, 0],
+    [2, 25, 3],
+    [4, 2, 0],
+    [6, 40, 0],
+    [9, 8, 1],
+  ]) {
     const date = dayKey(daysAgo);
     activityLog[date] = { date, ayahsRead: ayahs, minutesListened: minutes, adhkarCompleted: 0 };
   }
   const base = {
     createdAt: new Date().toISOString(),
-    dailyGoalAyahs: 20, dailyGoalMinutes: 15, lastActiveDate: dayKey(0),
-    totalMinutesListened: 41, totalTasbihCount: 99, notes: {},
+    dailyGoalAyahs: 20,
+    dailyGoalMinutes: 15,
+    lastActiveDate: dayKey(0),
+    totalMinutesListened: 41,
+    totalTasbihCount: 99,
+    notes: {},
   };
   return {
     activeProfileId: 'prof-1-aaaaa',
     profiles: [
       {
-        ...base, id: 'prof-1-aaaaa', name: 'Default Reader', avatarColor: 'oklch(0.46 0.125 168)',
-        lastRead: { chapterId: 2, verseNumber: 255, pageNumber: 42 }, streakDays: 3, totalAyahsRead: 412,
-        memorizedSurahs: [1, 112, 113, 114], activityLog,
-        bookmarks: [{
-          verseKey: '2:255', chapterId: 2, verseNumber: 255, surahName: 'Al-Baqarah',
-          arabicSnippet: Array.from(verse.text).slice(0, 64).join(''), createdAt: new Date().toISOString(),
-        }],
+        ...base,
+        id: 'prof-1-aaaaa',
+        name: 'Default Reader',
+        avatarColor: 'oklch(0.46 0.125 168)',
+        lastRead: { chapterId: 2, verseNumber: 255, pageNumber: 42 },
+        streakDays: 3,
+        totalAyahsRead: 412,
+        memorizedSurahs: [1, 112, 113, 114],
+        activityLog,
+        bookmarks: [
+          {
+            verseKey: '2:255',
+            chapterId: 2,
+            verseNumber: 255,
+            surahName: 'Al-Baqarah',
+            arabicSnippet: Array.from(verse.text).slice(0, 64).join(''),
+            createdAt: new Date().toISOString(),
+          },
+        ],
       },
       {
-        ...base, id: 'prof-2-bbbbb', name: 'Maryam', avatarColor: 'oklch(0.47 0.13 252)',
-        lastRead: { chapterId: 1, verseNumber: 1, pageNumber: 1 }, streakDays: 1, totalAyahsRead: 0,
-        memorizedSurahs: [], activityLog: {}, bookmarks: [],
+        ...base,
+        id: 'prof-2-bbbbb',
+        name: 'Maryam',
+        avatarColor: 'oklch(0.47 0.13 252)',
+        lastRead: { chapterId: 1, verseNumber: 1, pageNumber: 1 },
+        streakDays: 1,
+        totalAyahsRead: 0,
+        memorizedSurahs: [],
+        activityLog: {},
+        bookmarks: [],
       },
     ],
   };
@@ -103,10 +129,7 @@ describe('accounts view in Chromium', { skip }, () => {
     assert.equal(await page.textContent('.accounts-goal-line'), 'Today: 12 / 20 verses');
     assert.equal(await page.textContent('.accounts-goal-percent'), '60%');
     assert.equal(await page.locator('.activity-cell').count(), 14);
-    assert.deepEqual(
-      await page.$$eval('.activity-cell', (cells) => cells.map((c) => c.dataset.level).join('')),
-      '00002003010312',
-    );
+    assert.deepEqual(await page.$$eval('.activity-cell', (cells) => cells.map((c) => c.dataset.level).join('')), '00002003010312');
     await page.getByRole('button', { name: 'Continue reading: Al-Baqarah (2:255)' }).waitFor();
     await page.screenshot({ path: `${artifacts}/accounts-en.png`, fullPage: true });
 
@@ -123,7 +146,8 @@ describe('accounts view in Chromium', { skip }, () => {
         const text = document.createRange();
         text.selectNodeContents(e);
         return text.getBoundingClientRect().right;
-      }));
+      }),
+    );
     assert.ok(Math.abs(title - snippet) < 1, `title ends at ${title}, snippet at ${snippet}`);
     await page.screenshot({ path: `${artifacts}/accounts-ar.png`, fullPage: true });
     await context.close();
@@ -150,7 +174,9 @@ describe('accounts view in Chromium', { skip }, () => {
         return (Math.atan2(bb, a) * 180) / Math.PI;
       };
       const root = document.documentElement;
-      const meta = document.querySelector('meta[name="color-scheme"]') ?? document.head.appendChild(Object.assign(document.createElement('meta'), { name: 'color-scheme' }));
+      const meta =
+        document.querySelector('meta[name="color-scheme"]') ??
+        document.head.appendChild(Object.assign(document.createElement('meta'), { name: 'color-scheme' }));
       const out = [];
       for (const palette of ['alabaster', 'mushaf', 'oled', 'medina']) {
         for (const scheme of ['light', 'dark']) {
@@ -165,7 +191,10 @@ describe('accounts view in Chromium', { skip }, () => {
       return out;
     });
     for (const { palette, scheme, accent, level1, level2 } of hues) {
-      for (const [level, h] of [['1', level1], ['2', level2]]) {
+      for (const [level, h] of [
+        ['1', level1],
+        ['2', level2],
+      ]) {
         const off = Math.abs(((h - accent + 540) % 360) - 180);
         assert.ok(off < 30, `${palette} ${scheme} level ${level}: hue ${h.toFixed(0)} against the accent's ${accent.toFixed(0)}`);
       }
@@ -204,7 +233,10 @@ describe('accounts view in Chromium', { skip }, () => {
     await page.getByRole('textbox', { name: 'Account name' }).fill('  Yusuf ');
     await page.keyboard.press('Enter');
     await page.getByText('Created account: Yusuf').waitFor();
-    assert.deepEqual((await saved()).profiles.map((p) => p.name), ['Default Reader', 'Maryam', 'Yusuf']);
+    assert.deepEqual(
+      (await saved()).profiles.map((p) => p.name),
+      ['Default Reader', 'Maryam', 'Yusuf'],
+    );
     assert.equal(await page.getByRole('textbox', { name: 'Account name' }).inputValue(), '');
 
     // A hold cut short does nothing; a full hold removes.
@@ -219,7 +251,10 @@ describe('accounts view in Chromium', { skip }, () => {
     await page.mouse.down();
     await remove.waitFor({ state: 'detached', timeout: 3000 });
     await page.mouse.up();
-    assert.deepEqual((await saved()).profiles.map((p) => p.name), ['Default Reader', 'Yusuf']);
+    assert.deepEqual(
+      (await saved()).profiles.map((p) => p.name),
+      ['Default Reader', 'Yusuf'],
+    );
 
     await page.getByRole('button', { name: 'Default Reader', exact: true }).click();
     assert.equal((await saved()).activeProfileId, 'prof-1-aaaaa');

@@ -96,7 +96,11 @@ describe('boot script', { skip }, () => {
     const oklch = /^oklch\(([\d.]+)/.exec(late);
     const nearBlack = oklch
       ? Number(oklch[1]) < 0.12
-      : late.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number).reduce((a, c) => a + c, 0) < 40;
+      : late
+          .match(/\d+(\.\d+)?/g)
+          .slice(0, 3)
+          .map(Number)
+          .reduce((a, c) => a + c, 0) < 40;
     assert.ok(nearBlack, `OLED night background expected, got ${late}`);
   });
 

@@ -84,23 +84,27 @@ async function onsetErrors(url, timestamps) {
   );
 }
 
-test('each generated tone sounds at its stated timing; the bare variant lacks the Info header', { skip: !ready && 'needs Chromium and ui/data' }, async () => {
-  const res = await fetch(`${fake.url}/chapter_recitations/7/108?segments=true`);
-  const audio = (await res.json()).audio_file;
-  const tagged = new Uint8Array(await (await fetch(audio.audio_url)).arrayBuffer());
-  assert.ok(hasLengthHeader(Buffer.from(tagged)), 'the served file has no Info header');
-  // A tone reaches the threshold ~2 ms into its fade-in; the encoder's padding would add ~50 ms.
-  for (const error of await onsetErrors(audio.audio_url, audio.timestamps)) {
-    assert.ok(error >= 0 && error < 12, `a tone starts ${error.toFixed(1)} ms after its timing`);
-  }
+test(
+  'each generated tone sounds at its stated timing; the bare variant lacks the Info header',
+  { skip: !ready && 'needs Chromium and ui/data' },
+  async () => {
+    const res = await fetch(`${fake.url}/chapter_recitations/7/108?segments=true`);
+    const audio = (await res.json()).audio_file;
+    const tagged = new Uint8Array(await (await fetch(audio.audio_url)).arrayBuffer());
+    assert.ok(hasLengthHeader(Buffer.from(tagged)), 'the served file has no Info header');
+    // A tone reaches the threshold ~2 ms into its fade-in; the encoder's padding would add ~50 ms.
+    for (const error of await onsetErrors(audio.audio_url, audio.timestamps)) {
+      assert.ok(error >= 0 && error < 12, `a tone starts ${error.toFixed(1)} ms after its timing`);
+    }
 
-  fake.setOption('bareAudio', true);
-  try {
-    const bare = (await (await fetch(`${fake.url}/chapter_recitations/7/108?segments=true`)).json()).audio_file;
-    const bytes = Buffer.from(await (await fetch(bare.audio_url)).arrayBuffer());
-    assert.equal(hasLengthHeader(bytes), false);
-    assert.deepEqual(bare.timestamps, audio.timestamps);
-  } finally {
-    fake.setOption('bareAudio', false);
-  }
-});
+    fake.setOption('bareAudio', true);
+    try {
+      const bare = (await (await fetch(`${fake.url}/chapter_recitations/7/108?segments=true`)).json()).audio_file;
+      const bytes = Buffer.from(await (await fetch(bare.audio_url)).arrayBuffer());
+      assert.equal(hasLengthHeader(bytes), false);
+      assert.deepEqual(bare.timestamps, audio.timestamps);
+    } finally {
+      fake.setOption('bareAudio', false);
+    }
+  },
+);

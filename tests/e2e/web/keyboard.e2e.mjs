@@ -15,9 +15,11 @@ describe('keyboard (web page)', { skip }, () => {
   let page;
   // The dialog closes on the render after the key, so this waits (5 s) rather than reads once.
   const closes = (css, what) =>
-    page.waitForFunction((c) => document.querySelector(c)?.open === false, css, { timeout: 5_000 }).catch(() => {
-      throw new Error(`${what}: ${css} still open`);
-    });
+    page
+      .waitForFunction((c) => document.querySelector(c)?.open === false, css, { timeout: 5_000 })
+      .catch(() => {
+        throw new Error(`${what}: ${css} still open`);
+      });
 
   before(async () => ({ j, context, page } = await openWebJourney()));
   after(() => closeWebJourney(j, context));
@@ -28,7 +30,8 @@ describe('keyboard (web page)', { skip }, () => {
       {
         css: 'dialog.surah-drawer',
         open: async () => {
-          if (!(await page.getByRole('button', { name: 'Select surah' }).isVisible())) await page.getByRole('navigation', { name: 'Workspace navigation' }).getByRole('button', { name: 'Quran' }).click();
+          if (!(await page.getByRole('button', { name: 'Select surah' }).isVisible()))
+            await page.getByRole('navigation', { name: 'Workspace navigation' }).getByRole('button', { name: 'Quran' }).click();
           await page.getByRole('button', { name: 'Select surah' }).click();
         },
         text: 'kahf',

@@ -164,8 +164,14 @@ describe('recitation player in Chromium', { skip }, () => {
     });
     await page.waitForFunction(() => window.__test.samples.some((s) => s > 1.3), null, { timeout: 10_000 });
     const samples = await page.evaluate(() => window.__test.samples);
-    const early = samples.slice(0, samples.findIndex((s) => s > 1.3));
-    assert.ok(early.some((s, i) => i > 0 && s < early[i - 1] - 0.5), `verse 1 was not repeated: ${early.join(' ')}`);
+    const early = samples.slice(
+      0,
+      samples.findIndex((s) => s > 1.3),
+    );
+    assert.ok(
+      early.some((s, i) => i > 0 && s < early[i - 1] - 0.5),
+      `verse 1 was not repeated: ${early.join(' ')}`,
+    );
 
     // ∞ while verse 2 plays: a seek into verse 3 stays there instead of snapping back.
     const beforeSeek = await markCount();
@@ -173,7 +179,9 @@ describe('recitation player in Chromium', { skip }, () => {
       window.__test.player.setRepeatAyahCount(0);
       window.__test.player.seekMs(2400);
     });
-    await page.waitForFunction((n) => window.__test.verseMarks.slice(n).includes('1:3') && window.__test.position() > 2.5, beforeSeek, { timeout: 10_000 });
+    await page.waitForFunction((n) => window.__test.verseMarks.slice(n).includes('1:3') && window.__test.position() > 2.5, beforeSeek, {
+      timeout: 10_000,
+    });
     await context.close();
   });
 
@@ -194,7 +202,13 @@ describe('recitation player in Chromium', { skip }, () => {
       await page.evaluate(() => window.__test.player.pause());
       const bar = page.locator('footer.player-bar');
       assert.equal(await bar.getAttribute('aria-label'), 'Recitation player');
-      assert.equal(await page.locator('.player-bar-title').textContent().then((s) => s.endsWith('(1:2)')), true);
+      assert.equal(
+        await page
+          .locator('.player-bar-title')
+          .textContent()
+          .then((s) => s.endsWith('(1:2)')),
+        true,
+      );
       await bar.screenshot({ path: join(artifacts, `player-bar-${lang}.png`) });
       const narrow = await browser.newContext({ viewport: { width: 520, height: 220 } });
       const small = await narrow.newPage();

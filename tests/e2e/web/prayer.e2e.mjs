@@ -42,8 +42,7 @@ describe('prayer view of the built site in Chromium', { skip }, () => {
       serviceWorkers: 'block',
       viewport: { width: 1280, height: 1300 },
     });
-    await context.route('**/*', (route) =>
-      new URL(route.request().url()).hostname === '127.0.0.1' ? route.continue() : route.abort());
+    await context.route('**/*', (route) => (new URL(route.request().url()).hostname === '127.0.0.1' ? route.continue() : route.abort()));
     const page = await context.newPage();
     await page.clock.setFixedTime(NOW);
     await page.goto(`${site.url}/`);
@@ -118,7 +117,8 @@ describe('prayer view of the built site in Chromium', { skip }, () => {
         const text = document.createRange();
         text.selectNodeContents(e);
         return Math.round(text.getBoundingClientRect().right);
-      }));
+      }),
+    );
     assert.ok(Math.abs(labelEnd - countdownEnd) <= 1, `label ends at ${labelEnd}, countdown at ${countdownEnd}`);
     await page.screenshot({ path: `${artifacts}/prayer-view-ar.png`, fullPage: true, animations: 'disabled' });
     await context.close();

@@ -62,8 +62,7 @@ describe('reader in Chromium against the fake content service', { skip }, () => 
   async function newPage() {
     const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, deviceScaleFactor: 1 });
     // Nothing leaves the machine: the web-font service and anything else outside are refused.
-    await context.route('**/*', (route) =>
-      new URL(route.request().url()).hostname === '127.0.0.1' ? route.continue() : route.abort());
+    await context.route('**/*', (route) => (new URL(route.request().url()).hostname === '127.0.0.1' ? route.continue() : route.abort()));
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (err) => errors.push(String(err)));
@@ -206,10 +205,14 @@ describe('reader in Chromium against the fake content service', { skip }, () => 
       const row = page.locator('#verse-11\\:41');
       await row.waitFor();
       // The jump ends with the row centred although the rows above it were never laid out.
-      await page.waitForFunction(() => {
-        const r = document.getElementById('verse-11:41').getBoundingClientRect();
-        return Math.abs(r.top + r.height / 2 - window.innerHeight / 2) < 12;
-      }, null, { timeout: 10_000 });
+      await page.waitForFunction(
+        () => {
+          const r = document.getElementById('verse-11:41').getBoundingClientRect();
+          return Math.abs(r.top + r.height / 2 - window.innerHeight / 2) < 12;
+        },
+        null,
+        { timeout: 10_000 },
+      );
       await fontsSettled(page);
       await row.screenshot({ path: join(artifacts, 'reader-verse-11-41.png') });
       const text = await row.locator('.verse-arabic').textContent();

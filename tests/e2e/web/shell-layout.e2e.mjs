@@ -82,11 +82,15 @@ describe('shell and reader layout in Chromium', { skip }, () => {
       await page.getByRole('button', { name: 'العربية (RTL)' }).click();
       await page.waitForFunction(() => document.documentElement.dir === 'rtl');
       await page.keyboard.press('Escape');
-      await page.waitForFunction(() => {
-        const a = document.querySelector('nav [aria-current="page"]')?.getBoundingClientRect();
-        const b = document.querySelector('nav .shell-nav-pill')?.getBoundingClientRect();
-        return a && b && Math.abs(a.left - b.left) < 3 && Math.abs(a.width - b.width) < 3;
-      }, null, { timeout: 5_000 });
+      await page.waitForFunction(
+        () => {
+          const a = document.querySelector('nav [aria-current="page"]')?.getBoundingClientRect();
+          const b = document.querySelector('nav .shell-nav-pill')?.getBoundingClientRect();
+          return a && b && Math.abs(a.left - b.left) < 3 && Math.abs(a.width - b.width) < 3;
+        },
+        null,
+        { timeout: 5_000 },
+      );
     } finally {
       await context.close();
     }

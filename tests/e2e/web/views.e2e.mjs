@@ -134,7 +134,8 @@ describe('views in Chromium', { skip: ready ? false : 'needs /usr/bin/chromium a
     assert.deepEqual(await lowContrastUnderEveryPalette(page, '.home-view'), []);
     // The one-line verse snippets clip their overflow; the Quran font's marks must fit inside.
     const clipped = await page.$$eval('.home-bookmark-snippet', (els) =>
-      els.filter((e) => e.scrollHeight > e.clientHeight + 1).map((e) => `${e.scrollHeight} > ${e.clientHeight}`));
+      els.filter((e) => e.scrollHeight > e.clientHeight + 1).map((e) => `${e.scrollHeight} > ${e.clientHeight}`),
+    );
     assert.deepEqual(clipped, []);
     await context.close();
   });

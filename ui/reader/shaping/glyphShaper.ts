@@ -119,9 +119,7 @@ function shapeSegment(hb: HarfBuzz, face: LoadedFace, text: string, rtl: boolean
 /** The word's glyphs in visual order, left to right (HarfBuzz leaves the bidi order to us). */
 function shapeWith(hb: HarfBuzz, face: LoadedFace, text: string) {
   const segments = text.split(DIGITS).filter((segment) => segment !== '');
-  const glyphs = segments
-    .reverse()
-    .flatMap((segment) => shapeSegment(hb, face, segment, !DIGITS.test(segment)));
+  const glyphs = segments.reverse().flatMap((segment) => shapeSegment(hb, face, segment, !DIGITS.test(segment)));
   return { glyphs, complete: glyphs.every((g) => g.glyph !== 0) };
 }
 
@@ -156,9 +154,7 @@ export function wordShaper(font: ArabicFont): Promise<WordShaper> {
   const choice = fallbackChains[font] ? font : 'amiri';
   let shaper = shapers.get(choice);
   if (!shaper) {
-    shaper = Promise.all([loadHarfBuzz(), ...fallbackChains[choice].map(loadFace)]).then(
-      ([hb, ...chain]) => createShaper(hb, chain),
-    );
+    shaper = Promise.all([loadHarfBuzz(), ...fallbackChains[choice].map(loadFace)]).then(([hb, ...chain]) => createShaper(hb, chain));
     shaper.catch(() => shapers.delete(choice));
     shapers.set(choice, shaper);
   }

@@ -54,12 +54,17 @@ describe('journey 6: accounts and backups (native window)', { skip }, () => {
   it('exports the backup as a file named after the day', async () => {
     await ui.click('button', 'Export backup JSON');
     await toast(ui, 'Backup exported');
-    const today = await ui.js(`const d = new Date(); return [d.getFullYear(), String(d.getMonth() + 1).padStart(2, '0'), String(d.getDate()).padStart(2, '0')].join('-')`);
+    const today = await ui.js(
+      `const d = new Date(); return [d.getFullYear(), String(d.getMonth() + 1).padStart(2, '0'), String(d.getDate()).padStart(2, '0')].join('-')`,
+    );
     // Without a downloads folder, the engine saves into the home folder.
     const name = `miraq-backup-${today}.json`;
     backupFile = await until(() => [join(home.root, 'Downloads', name), join(home.root, name)].find(existsSync), name);
     const backup = JSON.parse(readFileSync(backupFile, 'utf8'));
-    assert.deepEqual(backup.profiles.map((p) => p.name), ['Default Reader', 'Second Reader']);
+    assert.deepEqual(
+      backup.profiles.map((p) => p.name),
+      ['Default Reader', 'Second Reader'],
+    );
   });
 
   it('restores everything into a fresh data folder, and a malformed file changes nothing', async () => {
@@ -79,7 +84,10 @@ describe('journey 6: accounts and backups (native window)', { skip }, () => {
       const d = readAccountsFile(fresh);
       return d?.profiles.length === 2 && d;
     }, 'the restored accounts file');
-    assert.deepEqual(restored.profiles.map((p) => p.id), original.profiles.map((p) => p.id));
+    assert.deepEqual(
+      restored.profiles.map((p) => p.id),
+      original.profiles.map((p) => p.id),
+    );
     assert.equal(restored.profiles[1].settings.palette, 'oled');
 
     const bad = join(fresh.root, 'broken.json');

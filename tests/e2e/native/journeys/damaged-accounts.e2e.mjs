@@ -121,7 +121,12 @@ describe('damaged accounts data (native window)', { skip }, () => {
     const backups = [
       { activeProfileId: 'p2', profiles: [{ id: 'p2', name: 'Older shape', settings: { selectedTranslationIds: 85 } }] },
       { activeProfileId: 'p3', profiles: [null, { id: 'p3' }] },
-      { activeProfileId: 'p4', profiles: [{ id: 'p4', name: 'Bare', settings: null, prayerConfig: 'x', reminders: [null, 1], notes: { '1:1': null }, activityLog: [] }] },
+      {
+        activeProfileId: 'p4',
+        profiles: [
+          { id: 'p4', name: 'Bare', settings: null, prayerConfig: 'x', reminders: [null, 1], notes: { '1:1': null }, activityLog: [] },
+        ],
+      },
     ];
     for (const [i, backup] of backups.entries()) {
       await importBackup(ui, home, `backup-${i}.json`, backup);
@@ -180,8 +185,12 @@ describe('damaged accounts data (native window)', { skip }, () => {
     const current = await until(() => readAccountsFile(home), 'the first document');
     const restored = JSON.parse(JSON.stringify(current.profiles[0]));
     Object.assign(restored, {
-      id: 'restored', name: 'Restored', lastRead: { chapterId: 18, verseNumber: 10, pageNumber: 294 },
-      totalAyahsRead: 100, streakDays: 4, lastActiveDate: '2020-01-01',
+      id: 'restored',
+      name: 'Restored',
+      lastRead: { chapterId: 18, verseNumber: 10, pageNumber: 294 },
+      totalAyahsRead: 100,
+      streakDays: 4,
+      lastActiveDate: '2020-01-01',
     });
     // Another translation, so that the reader's verses load again under the restored settings.
     restored.settings.selectedTranslationIds = [20];
@@ -198,7 +207,13 @@ describe('damaged accounts data (native window)', { skip }, () => {
     }, 'the goal change on disk');
     const p = doc.profiles[0];
     assert.deepEqual(
-      { lastRead: p.lastRead, totalAyahsRead: p.totalAyahsRead, streakDays: p.streakDays, lastActiveDate: p.lastActiveDate, activityLog: p.activityLog },
+      {
+        lastRead: p.lastRead,
+        totalAyahsRead: p.totalAyahsRead,
+        streakDays: p.streakDays,
+        lastActiveDate: p.lastActiveDate,
+        activityLog: p.activityLog,
+      },
       { lastRead: restored.lastRead, totalAyahsRead: 100, streakDays: 4, lastActiveDate: '2020-01-01', activityLog: restored.activityLog },
     );
     await close();

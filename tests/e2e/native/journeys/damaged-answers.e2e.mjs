@@ -15,7 +15,9 @@ async function jumpTo(ui, verseKey, button, title) {
   await ui.keys(Keys.Control, 'k');
   await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', verseKey);
   await ui.click('button', button);
-  await ui.waitFor(`document.querySelector('h1')?.textContent === ${JSON.stringify(title)} && document.querySelectorAll('.verse-row').length > 0`);
+  await ui.waitFor(
+    `document.querySelector('h1')?.textContent === ${JSON.stringify(title)} && document.querySelectorAll('.verse-row').length > 0`,
+  );
   assert.equal(await ui.js(`return document.querySelector('.shell-recovery')?.textContent ?? null`), null);
 }
 
@@ -34,7 +36,9 @@ describe('malformed service answers (native window)', { skip }, () => {
     });
     ({ ui } = await j.open());
     await ui.nav('Quran');
-    await ui.waitFor(`document.querySelector('h1')?.textContent === '1. Al-Fatihah' && document.querySelectorAll('.verse-row').length === 7`);
+    await ui.waitFor(
+      `document.querySelector('h1')?.textContent === '1. Al-Fatihah' && document.querySelectorAll('.verse-row').length === 7`,
+    );
     await jumpTo(ui, '2:255', 'Jump to Al-Baqarah 2:255', '2. Al-Baqarah');
     await ui.waitFor(`document.getElementById('verse-2:255')`);
     await jumpTo(ui, '3:1', "Jump to Ali 'Imran 3:1", "3. Ali 'Imran");
@@ -53,7 +57,9 @@ describe('malformed service answers (native window)', { skip }, () => {
     j.fake.setFault('/api/v4/chapters', { json: { chapters: Array.from({ length: 200_000 }, () => entry) } });
     ({ ui } = await j.open());
     await ui.nav('Quran');
-    await ui.waitFor(`document.querySelector('h1')?.textContent === '1. Al-Fatihah' && document.querySelectorAll('.verse-row').length === 7`);
+    await ui.waitFor(
+      `document.querySelector('h1')?.textContent === '1. Al-Fatihah' && document.querySelectorAll('.verse-row').length === 7`,
+    );
     // The surah drawer lists the built-in 114, not the answer's entries.
     await ui.waitFor(`document.querySelectorAll('ul[data-list="surahs"] .drawer-row').length === 114`);
   });

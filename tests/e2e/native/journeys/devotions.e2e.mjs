@@ -24,7 +24,9 @@ describe('journey 5: devotions (native window)', { skip }, () => {
     await ui.waitFor(`document.body.textContent.includes('Tasbih total: 33')`);
     await ui.click('article button', '0 / 1');
     await ui.find('article button', '1 / 1');
-    const today = await ui.js(`const d = new Date(); return [d.getFullYear(), String(d.getMonth() + 1).padStart(2, '0'), String(d.getDate()).padStart(2, '0')].join('-')`);
+    const today = await ui.js(
+      `const d = new Date(); return [d.getFullYear(), String(d.getMonth() + 1).padStart(2, '0'), String(d.getDate()).padStart(2, '0')].join('-')`,
+    );
     const end = Date.now() + 10_000;
     let profile;
     do {

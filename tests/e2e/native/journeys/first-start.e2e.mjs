@@ -12,14 +12,17 @@ const skip = journeySkipReason() || (j ? false : noDisplayReason);
 
 /** The sliding pill covers the navigation button marked as the current page. */
 async function pillUnderCurrent(ui) {
-  await ui.waitFor(`(() => {
+  await ui.waitFor(
+    `(() => {
     const current = document.querySelector('nav [aria-current="page"]');
     const pill = document.querySelector('nav .shell-nav-pill');
     if (!current || !pill) return false;
     const a = current.getBoundingClientRect();
     const b = pill.getBoundingClientRect();
     return Math.abs(a.left - b.left) < 3 && Math.abs(a.width - b.width) < 3;
-  })()`, { timeoutMs: 3_000 });
+  })()`,
+    { timeoutMs: 3_000 },
+  );
 }
 
 describe('journey 1: first start, Arabic, restart (native window)', { skip }, () => {
@@ -41,7 +44,10 @@ describe('journey 1: first start, Arabic, restart (native window)', { skip }, ()
     ]`);
     assert.deepEqual(worker, { ok: true, value: [true, 0] });
     const doc = readAccountsFile(home);
-    assert.deepEqual(doc?.profiles.map((p) => p.name), ['Default Reader']);
+    assert.deepEqual(
+      doc?.profiles.map((p) => p.name),
+      ['Default Reader'],
+    );
     await ui.shot('journey1-native-home-en');
   });
 
@@ -68,7 +74,9 @@ describe('journey 1: first start, Arabic, restart (native window)', { skip }, ()
     await ui.close();
     ui = await j.start(home);
     // The boot script has applied the stored language before the app script mounted anything.
-    const state = await ui.js(`return [document.documentElement.dir, document.documentElement.lang, localStorage.getItem('miraq-ui-lang')]`);
+    const state = await ui.js(
+      `return [document.documentElement.dir, document.documentElement.lang, localStorage.getItem('miraq-ui-lang')]`,
+    );
     assert.deepEqual(state, ['rtl', 'ar', 'ar']);
     await ui.find('nav button', 'الرئيسية');
     await pillUnderCurrent(ui);

@@ -57,7 +57,9 @@ describe('listening practice (native window)', { skip }, () => {
     await ui.click(`${STAGE} button`, 'Repeat these verses');
     await ui.find(`${STAGE} button`, 'Pause');
     await ui.find(`${STAGE} button`, 'Play surah');
-    const run = await ui.js(`return { shown: window.__shown, rate: window.__recitation.playbackRate, pitch: window.__recitation.preservesPitch, paused: window.__recitation.paused }`);
+    const run = await ui.js(
+      `return { shown: window.__shown, rate: window.__recitation.playbackRate, pitch: window.__recitation.preservesPitch, paused: window.__recitation.paused }`,
+    );
     assert.deepEqual(run, { shown: ['1:1', '1:2', '1:3', '1:1', '1:2', '1:3'], rate: 1.5, pitch: true, paused: true });
     await ui.shot('native-listening-practice-range');
     await ui.click(`${STAGE} button`, /^Stop repeating/);

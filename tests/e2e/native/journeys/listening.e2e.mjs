@@ -26,7 +26,9 @@ describe('journey 3: listening (native window)', { skip }, () => {
     await ui.click(`${BAR} button`, 'Sleep timer');
     await ui.click('[role="option"]', '10m timer');
     await ui.click('button', 'Soft Rain');
-    await ui.waitFor(`document.querySelector('[aria-pressed="true"]') && [...document.querySelectorAll('button[aria-pressed="true"]')].some((b) => b.textContent === 'Soft Rain')`);
+    await ui.waitFor(
+      `document.querySelector('[aria-pressed="true"]') && [...document.querySelectorAll('button[aria-pressed="true"]')].some((b) => b.textContent === 'Soft Rain')`,
+    );
     // The stage's verse is drawn from the page's own shaping before it is photographed.
     await ui.waitFor(`document.querySelector('.stage-empty') || document.querySelector('.stage-arabic')?.dataset.shaped === 'true'`);
     await ui.shot('journey3-native-listening-stage', { readme: 'listening-stage' });
@@ -54,7 +56,10 @@ describe('journey 3: listening (native window)', { skip }, () => {
     assert.deepEqual(verses.slice(0, 3), ['verse-1:1', 'verse-1:2', 'verse-1:3']);
     const words = marks.filter((m) => m[0] === 'word');
     const first = words.find((m) => m[1] === 'verse-1:1')[2];
-    const beforeVerse2 = words.slice(0, words.findIndex((m) => m[1] === 'verse-1:2'));
+    const beforeVerse2 = words.slice(
+      0,
+      words.findIndex((m) => m[1] === 'verse-1:2'),
+    );
     assert.equal(beforeVerse2.filter((m) => m[2] === first).length, 2, JSON.stringify(beforeVerse2));
   });
 

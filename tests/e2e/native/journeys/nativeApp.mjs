@@ -55,10 +55,11 @@ export async function startNativeJourney(fakeOptions = {}) {
       const home = this.newHome();
       const ui = await this.start(home, extraEnv);
       // A window that never shows home is closed here, as the caller never gets hold of it.
-      if (untilHome) await ui.find('nav button', 'Home').catch(async (error) => {
-        await ui.close().catch(() => {});
-        throw error;
-      });
+      if (untilHome)
+        await ui.find('nav button', 'Home').catch(async (error) => {
+          await ui.close().catch(() => {});
+          throw error;
+        });
       return { home, ui };
     },
     /** Closes the suite's window if it is still open, then the fake, the display and the homes. */
@@ -96,7 +97,7 @@ export class NativeUi {
            const shown = (e) => !visibleOnly || (e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden');
            return [...document.querySelectorAll(css)].find((e) => shown(e) &&
              ((text === null && !re) || (re ? re.test(nameOf(e)) : nameOf(e) === text))) ?? null;`,
-          [css, pattern ? null : name ?? null, pattern, visibleOnly],
+          [css, pattern ? null : (name ?? null), pattern, visibleOnly],
         )
         .catch(() => null);
       if (el && el[ELEMENT]) return el[ELEMENT];

@@ -41,9 +41,13 @@ describe('journey 4: offline (native window)', { skip }, () => {
     });
     const vault = join(home.dataHome, 'com.miraq.quran', 'offline');
     const saved = readdirSync(vault).sort((a, b) => Number(a.split('_')[1]) - Number(b.split('_')[1]));
-    assert.deepEqual(saved, [1, ...JUZ_30].map((c) => `7_${c}`));
+    assert.deepEqual(
+      saved,
+      [1, ...JUZ_30].map((c) => `7_${c}`),
+    );
     for (const key of saved) {
-      for (const f of ['meta.json', 'verses.json', 'audio_data.json', 'audio.mp3']) assert.ok(existsSync(join(vault, key, f)), `${key}/${f}`);
+      for (const f of ['meta.json', 'verses.json', 'audio_data.json', 'audio.mp3'])
+        assert.ok(existsSync(join(vault, key, f)), `${key}/${f}`);
     }
   });
 
@@ -60,7 +64,9 @@ describe('journey 4: offline (native window)', { skip }, () => {
       await ui.click('button', /^Select surah/);
       await ui.click('[role="dialog"] button, dialog button', 'Audio (38)');
       await ui.waitFor(`document.querySelector('button.drawer-filter[aria-pressed="true"]')?.textContent === 'Audio (38)'`);
-      const listed = await ui.js(`return [...document.querySelectorAll('dialog li, [role="dialog"] li')].filter((li) => li.getClientRects().length).map((li) => Number(li.textContent.match(/^\\d+/)?.[0]))`);
+      const listed = await ui.js(
+        `return [...document.querySelectorAll('dialog li, [role="dialog"] li')].filter((li) => li.getClientRects().length).map((li) => Number(li.textContent.match(/^\\d+/)?.[0]))`,
+      );
       assert.deepEqual(listed, [1, ...JUZ_30]);
       await ui.shot('journey4-native-drawer-audio-filter');
       await ui.keys(Keys.Escape);
@@ -70,7 +76,9 @@ describe('journey 4: offline (native window)', { skip }, () => {
       await ui.click('button', 'Pause');
 
       await ui.click('button', 'Next surah');
-      await ui.waitFor(`document.querySelector('h1')?.textContent === '2. Al-Baqarah' && document.querySelector('[id="verse-2:2"]')`, { timeoutMs: 60_000 });
+      await ui.waitFor(`document.querySelector('h1')?.textContent === '2. Al-Baqarah' && document.querySelector('[id="verse-2:2"]')`, {
+        timeoutMs: 60_000,
+      });
       assert.match(await ui.js(`return document.querySelector('[id="verse-2:2"]').textContent`), /[\u0600-\u06ff]{3}/);
       await ui.click('[id="verse-2:2"] button', 'Tafsir & note 2:2');
       await ui.waitFor(`document.body.textContent.includes('Tafsir could not be loaded while offline.')`, { timeoutMs: 60_000 });

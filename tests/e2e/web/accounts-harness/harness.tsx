@@ -46,7 +46,12 @@ function App() {
     const before = latest.current && activeProfileOf(latest.current).settings;
     change(
       (doc) => updateActiveProfile(doc, (p) => ({ ...p, settings: { ...p.settings, ...fields } })),
-      Boolean(before && ['colorScheme', 'palette', 'accent'].some((k) => k in fields && fields[k as keyof SettingsRecord] !== before[k as keyof SettingsRecord])),
+      Boolean(
+        before &&
+        ['colorScheme', 'palette', 'accent'].some(
+          (k) => k in fields && fields[k as keyof SettingsRecord] !== before[k as keyof SettingsRecord],
+        ),
+      ),
     );
   };
 
@@ -74,7 +79,10 @@ function App() {
         <SleekSelect
           ariaLabel={text.uiLanguageTitle}
           value={settings.uiLanguage}
-          options={[{ value: 'en', label: 'English' }, { value: 'ar', label: 'العربية' }]}
+          options={[
+            { value: 'en', label: 'English' },
+            { value: 'ar', label: 'العربية' },
+          ]}
           onChange={(v) => updateSettings({ uiLanguage: v as SettingsRecord['uiLanguage'] })}
           compact
         />

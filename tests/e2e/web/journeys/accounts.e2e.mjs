@@ -45,7 +45,10 @@ describe('journey 6: accounts and backups (web page)', { skip }, () => {
     await shot(page, 'journey6-second-account-dark', { readme: 'dark-palette' });
 
     const doc = await storedAccounts(page);
-    assert.deepEqual(doc.profiles.map((p) => p.name), ['Default Reader', 'Second Reader']);
+    assert.deepEqual(
+      doc.profiles.map((p) => p.name),
+      ['Default Reader', 'Second Reader'],
+    );
     const second = doc.profiles.find((p) => p.name === 'Second Reader');
     assert.equal(doc.activeProfileId, second.id);
     assert.equal(second.settings.palette, 'oled');
@@ -69,7 +72,10 @@ describe('journey 6: accounts and backups (web page)', { skip }, () => {
     assert.equal(download.suggestedFilename(), 'miraq-backup-2025-01-01.json');
     backupText = readFileSync(await download.path(), 'utf8');
     const backup = JSON.parse(backupText);
-    assert.deepEqual(backup.profiles.map((p) => p.name), ['Default Reader', 'Second Reader']);
+    assert.deepEqual(
+      backup.profiles.map((p) => p.name),
+      ['Default Reader', 'Second Reader'],
+    );
     await page.getByRole('status').filter({ hasText: 'Backup exported' }).waitFor();
   });
 
@@ -86,7 +92,10 @@ describe('journey 6: accounts and backups (web page)', { skip }, () => {
       await other.getByRole('button', { name: 'Second Reader', exact: true }).waitFor();
       const restored = await storedAccounts(other);
       const original = JSON.parse(backupText);
-      assert.deepEqual(restored.profiles.map((p) => p.id), original.profiles.map((p) => p.id));
+      assert.deepEqual(
+        restored.profiles.map((p) => p.id),
+        original.profiles.map((p) => p.id),
+      );
       assert.equal(restored.activeProfileId, original.activeProfileId);
       assert.equal(restored.profiles[1].settings.palette, 'oled');
 

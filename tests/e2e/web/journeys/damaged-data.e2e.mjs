@@ -54,17 +54,23 @@ describe('damaged data (web page)', { skip }, () => {
     await page.getByRole('button', { name: 'Create local account' }).click();
     await page.getByRole('button', { name: 'Also lost', exact: true }).waitFor();
     assert.equal(await notice.count(), 1);
-    assert.deepEqual((await storedAccounts(page)).profiles.map((p) => p.name), ['Default Reader']);
+    assert.deepEqual(
+      (await storedAccounts(page)).profiles.map((p) => p.name),
+      ['Default Reader'],
+    );
     await shot(page, 'damaged-data-web-storage-full');
   });
 
   it('opens every view over a stored document with broken entries, again after a reload', async () => {
     await page.evaluate(() => {
       window.__storageFull = false;
-      window.localStorage.setItem('miraq:accounts_v1', JSON.stringify({
-        activeProfileId: 'p1',
-        profiles: [{ id: 'p1', name: 'Imported', bookmarks: [null], settings: { selectedTranslationIds: 85 } }, null],
-      }));
+      window.localStorage.setItem(
+        'miraq:accounts_v1',
+        JSON.stringify({
+          activeProfileId: 'p1',
+          profiles: [{ id: 'p1', name: 'Imported', bookmarks: [null], settings: { selectedTranslationIds: 85 } }, null],
+        }),
+      );
     });
     await page.reload();
     await page.locator('nav').first().waitFor();
@@ -83,7 +89,9 @@ describe('damaged data (web page)', { skip }, () => {
       await page.keyboard.press('Control+k');
       await page.getByRole('searchbox').fill('2:255');
       await page.getByRole('button', { name: 'Jump to Al-Baqarah 2:255' }).click();
-      await page.waitForFunction(() => document.querySelector('h1')?.textContent === '2. Al-Baqarah' && document.getElementById('verse-2:255'));
+      await page.waitForFunction(
+        () => document.querySelector('h1')?.textContent === '2. Al-Baqarah' && document.getElementById('verse-2:255'),
+      );
       assert.equal(await page.locator('.shell-recovery').count(), 0);
       assert.deepEqual(errors, []);
     } finally {

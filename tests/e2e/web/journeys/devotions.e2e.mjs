@@ -41,8 +41,16 @@ describe('journey 5: devotions (web page)', { skip }, () => {
     await nav(page, 'Prayer & Azan').click();
     const rows = async () =>
       Object.fromEntries(
-        (await page.getByRole('listitem').filter({ hasText: /^(Fajr|Sunrise|Dhuhr|Asr|Maghrib|Isha)/ }).allTextContents())
-          .map((t) => squash(t).match(/^([A-Za-z]+)\s*(.+)$/).slice(1)),
+        (
+          await page
+            .getByRole('listitem')
+            .filter({ hasText: /^(Fajr|Sunrise|Dhuhr|Asr|Maghrib|Isha)/ })
+            .allTextContents()
+        ).map((t) =>
+          squash(t)
+            .match(/^([A-Za-z]+)\s*(.+)$/)
+            .slice(1),
+        ),
       );
     await page.getByRole('combobox', { name: 'Location', exact: true }).click();
     await page.getByPlaceholder('Search city...').fill('lond');

@@ -27,7 +27,10 @@ describe('journey 1: first start, Arabic, restart (web page)', { skip }, () => {
     const next = squash(await page.getByRole('button', { name: /^Next prayer/ }).textContent());
     assert.match(next, /^Next prayer\s*Asr\s*00:29:00 · Makkah, Saudi Arabia$/);
     const doc = await storedAccounts(page);
-    assert.deepEqual(doc.profiles.map((p) => p.name), ['Default Reader']);
+    assert.deepEqual(
+      doc.profiles.map((p) => p.name),
+      ['Default Reader'],
+    );
     assert.equal(doc.activeProfileId, doc.profiles[0].id);
     await shot(page, 'journey1-home-en', { fullPage: true, readme: 'home' });
   });

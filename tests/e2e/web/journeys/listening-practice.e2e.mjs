@@ -111,7 +111,9 @@ describe('listening practice (web page)', { skip }, () => {
       }).observe(document.querySelector('.stage-hero'), { childList: true, subtree: true });
     });
     await stage().getByRole('button', { name: 'Repeat these verses' }).click();
-    await stage().getByRole('button', { name: /Stop repeating/ }).waitFor();
+    await stage()
+      .getByRole('button', { name: /Stop repeating/ })
+      .waitFor();
     await stage().getByRole('button', { name: 'Pause', exact: true }).waitFor();
     await stage().getByRole('button', { name: 'Play surah' }).waitFor({ timeout: 30_000 });
     await shot(page, 'listening-practice-range', { readme: 'listening-practice' });
@@ -121,7 +123,9 @@ describe('listening practice (web page)', { skip }, () => {
     assert.equal(await page.evaluate(() => window.__recitation.paused), true);
     assert.equal(await page.evaluate(() => window.__recitation.currentTime), stoppedAt);
     assert.deepEqual(await page.evaluate(() => window.__shown), ['2:1', '2:2', '2:3', '2:1', '2:2', '2:3']);
-    await stage().getByRole('button', { name: /Stop repeating/ }).click();
+    await stage()
+      .getByRole('button', { name: /Stop repeating/ })
+      .click();
     await stage().getByRole('button', { name: 'Repeat these verses' }).waitFor();
   });
 
@@ -149,18 +153,19 @@ describe('listening practice (web page)', { skip }, () => {
     await nav(page, 'Quran').click();
     await page.getByRole('group', { name: 'Reading mode' }).getByRole('button', { name: 'Mushaf Flow' }).click();
     await page.locator('.reader-actions').getByRole('button', { name: 'Play surah' }).click();
-    const sample = () => page.evaluate(async () => {
-      const word = document.querySelector('[data-active-word="true"]');
-      if (!word) return null;
-      const inView = () => {
-        const r = word.getBoundingClientRect();
-        return r.bottom > 0 && r.top < window.innerHeight;
-      };
-      // A word just out of view may be the follow's smooth scroll still under way: give it time.
-      const until = window.performance.now() + 3000;
-      while (!inView() && window.performance.now() < until) await new Promise((done) => window.requestAnimationFrame(done));
-      return { key: word.closest('[data-page]')?.getAttribute('data-page'), inView: inView() };
-    });
+    const sample = () =>
+      page.evaluate(async () => {
+        const word = document.querySelector('[data-active-word="true"]');
+        if (!word) return null;
+        const inView = () => {
+          const r = word.getBoundingClientRect();
+          return r.bottom > 0 && r.top < window.innerHeight;
+        };
+        // A word just out of view may be the follow's smooth scroll still under way: give it time.
+        const until = window.performance.now() + 3000;
+        while (!inView() && window.performance.now() < until) await new Promise((done) => window.requestAnimationFrame(done));
+        return { key: word.closest('[data-page]')?.getAttribute('data-page'), inView: inView() };
+      });
     // Sampled once a second from the first marked word until the recitation has crossed a page,
     // however long a busy machine takes to get there.
     await page.locator('[data-active-word="true"]').first().waitFor({ timeout: 30_000 });
@@ -174,6 +179,10 @@ describe('listening practice (web page)', { skip }, () => {
     const marked = samples.filter(Boolean);
     assert.ok(marked.length >= samples.length * 0.75, JSON.stringify(samples));
     assert.ok(pagesSeen() >= 2, `the recitation crossed a page: ${JSON.stringify(samples)}`);
-    assert.deepEqual(marked.filter((s) => !s.inView), [], JSON.stringify(samples));
+    assert.deepEqual(
+      marked.filter((s) => !s.inView),
+      [],
+      JSON.stringify(samples),
+    );
   });
 });

@@ -70,7 +70,10 @@ describe('journey 3: listening (web page)', { skip }, () => {
     // Repeat 2×: the first word of 1:1 is marked again after the verse's last word, before 1:2.
     const words = marks.filter((m) => m[0] === 'word');
     const firstOfVerse1 = words.find((m) => m[1] === 'verse-1:1')[2];
-    const beforeVerse2 = words.slice(0, words.findIndex((m) => m[1] === 'verse-1:2'));
+    const beforeVerse2 = words.slice(
+      0,
+      words.findIndex((m) => m[1] === 'verse-1:2'),
+    );
     const again = beforeVerse2.filter((m) => m[2] === firstOfVerse1).length;
     assert.equal(again, 2, JSON.stringify(beforeVerse2));
     assert.ok(new Set(beforeVerse2.map((m) => m[2])).size >= 3, 'several words of 1:1 marked in turn');
@@ -91,7 +94,10 @@ describe('journey 3: listening (web page)', { skip }, () => {
       session.currentTimeMs,
     );
     await bar().getByRole('button', { name: 'Play' }).click();
-    await page.waitForFunction((ms) => Number(document.querySelector('input[aria-label="Audio position"]').value) > ms + 200, session.currentTimeMs);
+    await page.waitForFunction(
+      (ms) => Number(document.querySelector('input[aria-label="Audio position"]').value) > ms + 200,
+      session.currentTimeMs,
+    );
     assert.ok(Number(await position.inputValue()) > session.currentTimeMs, 'went on from the saved position, not from 0');
     await shot(page, 'journey3-resumed');
     assert.equal(activeProfile(await storedAccounts(page)).settings.ambientSound, 'rain');

@@ -86,10 +86,7 @@ describe('memorization mode (web page)', { skip }, () => {
     await shot(page, 'memorization-study', { readme: 'memorization' });
 
     const doc = await storedAccounts(page);
-    assert.deepEqual(
-      [activeProfile(doc).settings.memorize, activeProfile(doc).settings.memorizeHints],
-      [true, true],
-    );
+    assert.deepEqual([activeProfile(doc).settings.memorize, activeProfile(doc).settings.memorizeHints], [true, true]);
   });
 
   it('marks a verse as memorized and counts it in the account view', async () => {

@@ -31,16 +31,23 @@ describe('journey 4: offline (web page)', { skip }, () => {
     await scopeChoice(dialog);
     const start = dialog.getByRole('button', { name: /^Download for offline/ });
     await start.click();
-    await page.waitForFunction(() => {
-      const b = [...document.querySelectorAll('.settings-download')][0];
-      return b && !b.disabled;
-    }, null, { timeout: 120_000 });
+    await page.waitForFunction(
+      () => {
+        const b = [...document.querySelectorAll('.settings-download')][0];
+        return b && !b.disabled;
+      },
+      null,
+      { timeout: 120_000 },
+    );
     await page.keyboard.press('Escape');
   }
 
   it('saves chapter 1 and juz 30 for the selected reciter', async () => {
     await download(async () => {});
-    await page.getByRole('status').filter({ hasText: /^Saved offline: 1 \(/ }).waitFor();
+    await page
+      .getByRole('status')
+      .filter({ hasText: /^Saved offline: 1 \(/ })
+      .waitFor();
     await download(async (dialog) => {
       await dialog.getByRole('button', { name: 'Specific Juz' }).click();
       await dialog.getByRole('combobox', { name: 'Specific Juz' }).click();
@@ -48,7 +55,10 @@ describe('journey 4: offline (web page)', { skip }, () => {
     });
     const audioRequests = j.fake.requests.filter((r) => r.path.endsWith('.mp3') && r.path.startsWith('/qdc/'));
     const chapters = new Set(audioRequests.map((r) => Number(r.path.match(/(\d+)\.mp3$/)[1])));
-    assert.deepEqual([...chapters].sort((a, b) => a - b), [1, ...JUZ_30]);
+    assert.deepEqual(
+      [...chapters].sort((a, b) => a - b),
+      [1, ...JUZ_30],
+    );
     // Online once more under the worker, so the script and styles are in its cache.
     await page.reload();
     await page.locator('nav').first().waitFor();

@@ -32,10 +32,16 @@ describe('journey 2: reading 2:255 (web page)', { skip }, () => {
   });
 
   it('lands with 2:255 in the window', async () => {
-    await page.waitForFunction(() => {
-      const r = document.getElementById('verse-2:255')?.getBoundingClientRect();
-      return r && r.top < window.innerHeight && r.bottom > 0;
-    }, null, { timeout: 5_000 }).finally(() => shot(page, 'journey2-jump-2-255'));
+    await page
+      .waitForFunction(
+        () => {
+          const r = document.getElementById('verse-2:255')?.getBoundingClientRect();
+          return r && r.top < window.innerHeight && r.bottom > 0;
+        },
+        null,
+        { timeout: 5_000 },
+      )
+      .finally(() => shot(page, 'journey2-jump-2-255'));
   });
 
   it('shows word-by-word meanings and a translation footnote', async () => {
@@ -55,17 +61,25 @@ describe('journey 2: reading 2:255 (web page)', { skip }, () => {
     await note.waitFor();
     assert.match(await note.locator('.footnote-title').textContent(), /^Translation note \(1\)$/);
     assert.ok((await note.locator('.footnote-text').textContent()).trim().length > 0);
-    assert.ok(j.fake.requests.some((r) => r.path.startsWith('/api/v4/foot_notes/')), 'footnote asked of the service');
+    assert.ok(
+      j.fake.requests.some((r) => r.path.startsWith('/api/v4/foot_notes/')),
+      'footnote asked of the service',
+    );
     await verse().scrollIntoViewIfNeeded();
     await shot(page, 'journey2-word-by-word-footnote');
   });
 
   it('copies, bookmarks and annotates the verse', async () => {
     await verse().getByRole('button', { name: 'Copy verse' }).click();
-    await page.getByRole('status').filter({ hasText: /Copied/ }).waitFor();
+    await page
+      .getByRole('status')
+      .filter({ hasText: /Copied/ })
+      .waitFor();
     const arabic = await page.evaluate(() => {
       const el = document.getElementById('verse-2:255');
-      return [...el.querySelectorAll('[lang="ar"], .verse-arabic, [dir="rtl"]')].map((n) => n.textContent.trim()).find((t) => t.length > 100);
+      return [...el.querySelectorAll('[lang="ar"], .verse-arabic, [dir="rtl"]')]
+        .map((n) => n.textContent.trim())
+        .find((t) => t.length > 100);
     });
     const copied = await page.evaluate(() => window.navigator.clipboard.readText());
     assert.ok(arabic, 'the verse has its Arabic line');

@@ -43,8 +43,7 @@ describe('journey 7: the web page with its service worker', { skip }, () => {
     site = await startWebServer({ root: dir, port: 0 });
     browser = await launchChromium();
     context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
-    await context.route('**/*', (route) =>
-      new URL(route.request().url()).hostname === '127.0.0.1' ? route.continue() : route.abort());
+    await context.route('**/*', (route) => (new URL(route.request().url()).hostname === '127.0.0.1' ? route.continue() : route.abort()));
     page = await context.newPage();
     mkdirSync(artifacts, { recursive: true });
   });
@@ -148,11 +147,15 @@ describe('journey 7: the web page with its service worker', { skip }, () => {
       await page.screenshot({ path: join(artifacts, 'journey7-offline-deep-link.png') });
       // Neither a POST nor another origin is answered from the shell cache.
       const other = await page.evaluate(async () => {
-        const tries = [
-          fetch('/index.html', { method: 'POST' }),
-          fetch('http://localhost:9/index.html'),
-        ];
-        return Promise.all(tries.map((p) => p.then((r) => `answered ${r.status}`, () => 'failed')));
+        const tries = [fetch('/index.html', { method: 'POST' }), fetch('http://localhost:9/index.html')];
+        return Promise.all(
+          tries.map((p) =>
+            p.then(
+              (r) => `answered ${r.status}`,
+              () => 'failed',
+            ),
+          ),
+        );
       });
       assert.deepEqual(other, ['failed', 'failed']);
     } finally {

@@ -28,8 +28,7 @@ export async function startWebJourney(fakeOptions, { autoplayPolicy = 'no-user-g
         ...options,
       });
       await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.url });
-      await context.route('**/*', (route) =>
-        new URL(route.request().url()).hostname === '127.0.0.1' ? route.continue() : route.abort());
+      await context.route('**/*', (route) => (new URL(route.request().url()).hostname === '127.0.0.1' ? route.continue() : route.abort()));
       return context;
     },
     async close() {

@@ -22,7 +22,14 @@ const audioData: ChapterAudio = {
   file_size: 0,
   timestamps: [1, 2, 3].map((n) => {
     const from = (n - 1) * 1000;
-    return { verse_key: `1:${n}`, timestamp_from: from, segments: [[1, from, from + 480], [2, from + 500, from + 980]] };
+    return {
+      verse_key: `1:${n}`,
+      timestamp_from: from,
+      segments: [
+        [1, from, from + 480],
+        [2, from + 500, from + 980],
+      ],
+    };
   }),
 };
 
