@@ -42,7 +42,7 @@ describe('keyboard (native window)', { skip }, () => {
     await ui.keys(K.Enter);
     await ui.waitFor(`document.activeElement?.id === 'verse-2:255'`, { timeoutMs: 30_000 }).catch(async (error) => {
       const seen = await ui.js(`const row = document.getElementById('verse-2:255');
-        return JSON.stringify({ focus: document.activeElement?.outerHTML.slice(0, 160), row: !!row,
+        return JSON.stringify({ focus: document.activeElement?.outerHTML.slice(0, 160), value: document.activeElement?.value, jump: document.querySelector('.search-jump')?.textContent, row: !!row,
           rowTop: row?.getBoundingClientRect().top, y: window.scrollY, rows: document.querySelectorAll('.verse-row').length,
           dialogs: [...document.querySelectorAll('dialog[open]')].map((d) => d.className), h1: document.querySelector('h1')?.textContent })`);
       throw new Error(`${error.message}\n${seen}`);

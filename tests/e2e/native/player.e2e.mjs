@@ -40,15 +40,15 @@ describe('recitation player in the window, files without a length header', { ski
     );
 
   it('learns the length after the metadata and pauses in place at the first press', async () => {
-    // A long chapter, so that the file is still playing after the presses on a busy machine.
+    // A chapter of over a minute, so that the file still plays after the presses on a busy machine.
     await ui.nav('Quran');
     await ui.keys(Keys.Control, 'k');
-    await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '2');
-    await ui.click('button', 'Jump to 2. Al-Baqarah');
-    await ui.waitFor(`document.querySelector('h1')?.textContent === '2. Al-Baqarah'`);
+    await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '18');
+    await ui.click('button', 'Jump to 18. Al-Kahf');
+    await ui.waitFor(`document.querySelector('h1')?.textContent === '18. Al-Kahf'`);
     await ui.click(READER_PLAY, 'Play surah');
-    await ui.waitFor(`document.querySelector('[id="verse-2:2"]')?.getAttribute('data-active-verse') === 'true'`, { timeoutMs: 30_000 });
-    // The scrubber's end is the file's length (minutes for 286 verses), not a placeholder.
+    await ui.waitFor(`document.querySelector('[id="verse-18:2"]')?.getAttribute('data-active-verse') === 'true'`, { timeoutMs: 30_000 });
+    // The scrubber's end is the file's length (over a minute for 110 verses), not a placeholder.
     await ui.waitFor(`(window.__media.element?.duration ?? 0) > 60`);
     const playing = await media();
     assert.equal(playing.paused, false);
@@ -77,7 +77,7 @@ describe('recitation player in the window, files without a length header', { ski
     await ui.click('button', 'Jump to Al-Fatihah 1:5');
     await ui.waitFor(`document.querySelector('h1')?.textContent === '1. Al-Fatihah'`);
     await ui.nav('Home');
-    await ui.waitFor(`/^2\\. Al-Baqarah \\(2:\\d+\\)$/.test(document.querySelector('${BAR} .player-bar-title')?.textContent ?? '')`);
+    await ui.waitFor(`/^18\\. Al-Kahf \\(18:\\d+\\)$/.test(document.querySelector('${BAR} .player-bar-title')?.textContent ?? '')`);
     const before = await media();
     assert.equal(before.paused, false);
 

@@ -63,6 +63,7 @@ describe('main window', { skip: display ? false : noDisplayReason }, () => {
         writable: d.writable, configurable: d.configurable,
         members: Object.keys(window.miraqNative),
         invoke: typeof window.miraqNative.invoke,
+        savedAudioUrl: typeof window.miraqNative.savedAudioUrl,
         keyVisible: /[0-9a-f]{64}/.test(String(window.miraqNative.invoke)) ? 'source' :
           Object.getOwnPropertyNames(window).some((k) => {
             try { return typeof window[k] === 'string' && /^[0-9a-f]{64}$/.test(window[k]); } catch { return false; }
@@ -71,7 +72,16 @@ describe('main window', { skip: display ? false : noDisplayReason }, () => {
     }`);
     assert.deepEqual(r, {
       ok: true,
-      value: { frozen: true, writable: false, configurable: false, members: ['invoke'], invoke: 'function', keyVisible: 'no' },
+      // Beside the commands, the saved-audio stream's address, whose own token is not the bridge key.
+      value: {
+        frozen: true,
+        writable: false,
+        configurable: false,
+        members: ['invoke', 'savedAudioUrl'],
+        invoke: 'function',
+        savedAudioUrl: 'function',
+        keyVisible: 'no',
+      },
     });
   });
 
