@@ -13,7 +13,7 @@ const skip = journeySkipReason() || (j ? false : noDisplayReason);
 const BAR = 'footer[aria-label="Recitation player"]';
 const PLAY = `${BAR} button.player-bar-play`;
 // The reader's own play button; the bar stays hidden on the Quran view.
-const READER_PLAY = 'button';
+const READER_PLAY = 'button.reader-play';
 
 describe('recitation player in the window, files without a length header', { skip }, () => {
   let ui;
@@ -34,6 +34,10 @@ describe('recitation player in the window, files without a length header', { ski
   });
   after(() => j?.close(ui));
 
+  const press = async (css, name) => {
+    await ui.find(css, name);
+    await ui.js(`document.querySelector('${css}').click()`);
+  };
   const media = () =>
     ui.js(
       'const m = window.__media; return { loads: m.loads, plays: m.plays, paused: m.element?.paused ?? null, time: m.element?.currentTime ?? 0, duration: m.element?.duration ?? 0 }',
@@ -53,7 +57,9 @@ describe('recitation player in the window, files without a length header', { ski
     const playing = await media();
     assert.equal(playing.paused, false);
 
-    await ui.click(READER_PLAY, 'Pause');
+    // Pressed where it is: the reader follows the recitation, so the page may move under a
+    // pointer aimed a moment before.
+    await press(READER_PLAY, 'Pause');
     await ui.find(READER_PLAY, 'Play surah');
     const paused = await media();
     assert.equal(paused.paused, true);
@@ -62,7 +68,7 @@ describe('recitation player in the window, files without a length header', { ski
 
     // Playing again goes on from the paused place in the same file, and the bar, shown on the
     // listening stage, has the length as the scrubber's end.
-    await ui.click(READER_PLAY, 'Play surah');
+    await press(READER_PLAY, 'Play surah');
     await ui.find(READER_PLAY, 'Pause');
     await ui.waitFor(`window.__media.element.currentTime > ${paused.time + 0.2}`);
     assert.equal((await media()).loads, playing.loads);
