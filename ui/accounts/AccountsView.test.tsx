@@ -119,6 +119,37 @@ describe('AccountsView', () => {
     expect(handlers.onUpdateGoal.mock.calls).toEqual([[40], [0]]);
   });
 
+  it('keeps what is typed in the goal field through a render before it is committed', () => {
+    const doc = readerDoc();
+    const onUpdateGoal = vi.fn();
+    const view = (store: AccountsDocument) => (
+      <AccountsView
+        uiLanguage="en"
+        store={store}
+        activeProfile={activeProfileOf(store)}
+        surahs={surahs}
+        now={() => now}
+        onSwitchProfile={vi.fn()}
+        onCreateProfile={vi.fn()}
+        onDeleteProfile={vi.fn()}
+        onUpdateGoal={onUpdateGoal}
+        onToggleMemorizedSurah={vi.fn()}
+        onJumpToVerse={vi.fn()}
+        onImportStore={vi.fn()}
+        onToast={vi.fn()}
+      />
+    );
+    const { rerender } = render(view(doc));
+    const field = screen.getByRole('spinbutton', { name: `${en.dailyGoal} (${en.verses})` }) as HTMLInputElement;
+    fireEvent.input(field, { target: { value: '3' } });
+    // Another change of the profile draws the view again while the user is still typing.
+    rerender(view(updateActiveProfile(doc, (p) => ({ ...p, totalTasbihCount: p.totalTasbihCount + 1 }))));
+    expect(field.value).toBe('3');
+    expect(onUpdateGoal).not.toHaveBeenCalled();
+    fireEvent.change(field, { target: { value: '33' } });
+    expect(onUpdateGoal.mock.calls).toEqual([[33]]);
+  });
+
   it('lists bookmarks that jump to their verse, and toggles memorised surahs', () => {
     const doc = updateActiveProfile(readerDoc(), (p) =>
       toggleBookmark(p, makeBookmark({ verse: { verse_key: '2:255', verse_number: 255, text_uthmani: 'ب' }, chapter: surahs[1] }, now)),

@@ -35,6 +35,29 @@ export interface AccountsViewProps {
 }
 
 /** The local accounts: profiles, progress, goal, bookmarks, memorised surahs and backups. */
+/**
+ * The daily goal, committed when the field is (Enter or leaving it). What is typed is kept until
+ * then: a render on the way (a save, a clock tick) must not put the stored goal back mid-word.
+ */
+function GoalField({ goal, onCommit }: { goal: number; onCommit: (ayahs: number) => void }) {
+  const [draft, setDraft] = useState<string | null>(null);
+  return (
+    <input
+      type="number"
+      class="field"
+      min={1}
+      max={500}
+      value={draft ?? goal}
+      onInput={(e) => setDraft(e.currentTarget.value)}
+      onChange={(e) => {
+        const raw = e.currentTarget.value;
+        setDraft(null);
+        onCommit(raw === '' ? 0 : Number(raw));
+      }}
+    />
+  );
+}
+
 export function AccountsView(props: AccountsViewProps) {
   const { uiLanguage, store, activeProfile: profile, surahs, now = () => new Date() } = props;
   const text = tableFor(uiLanguage);
@@ -174,17 +197,7 @@ export function AccountsView(props: AccountsViewProps) {
           <span>
             {text.dailyGoal} ({text.verses})
           </span>
-          <input
-            type="number"
-            class="field"
-            min={1}
-            max={500}
-            value={profile.dailyGoalAyahs}
-            onChange={(e) => {
-              const raw = (e.currentTarget as HTMLInputElement).value;
-              props.onUpdateGoal(raw === '' ? 0 : Number(raw));
-            }}
-          />
+          <GoalField goal={profile.dailyGoalAyahs} onCommit={props.onUpdateGoal} />
         </label>
         <ActivityGrid profile={profile} today={today} />
         {lastReadChapter ? (

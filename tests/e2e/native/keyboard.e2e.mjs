@@ -38,6 +38,9 @@ describe('keyboard (native window)', { skip }, () => {
       `${isOpen('dialog.search-dialog')} && document.activeElement?.value === 'kahf' && document.querySelector('dialog.search-dialog [data-section="chapters"]')?.textContent.includes('Al-Kahf')`,
     );
 
+    // Emptied as a user's deletion does it: the driver's clear reports no input, so the dialog's
+    // next render (its verse results for "kahf") could put the kept query back before typing.
+    await ui.js(`const field = document.activeElement; field.value = ''; field.dispatchEvent(new Event('input', { bubbles: true }));`);
     await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '2:255');
     await ui.keys(K.Enter);
     await ui.waitFor(`document.activeElement?.id === 'verse-2:255'`, { timeoutMs: 30_000 }).catch(async (error) => {

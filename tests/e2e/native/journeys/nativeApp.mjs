@@ -128,11 +128,7 @@ export class NativeUi {
 
   async type(css, name, text) {
     const id = await this.find(css, name);
-    // Cleared as a user's deletion is, with an input event: the driver's own clear tells the
-    // page nothing, and a controlled field's next render puts the old text back before typing.
-    await this.app.execute(`const el = arguments[0]; el.focus(); el.value = ''; el.dispatchEvent(new Event('input', { bubbles: true }));`, [
-      { [ELEMENT]: id },
-    ]);
+    await this.app.cmd('POST', `/element/${id}/clear`, {}).catch(() => {});
     await this.app.cmd('POST', `/element/${id}/value`, { text });
   }
 
