@@ -14,6 +14,8 @@ export const artifactsDir = join(repoRoot, 'test-artifacts');
 export const browserName = 'Miraq';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// Pictures taken when a wait runs out, numbered within this process.
+let timeoutShots = 0;
 
 /** A free TCP port on 127.0.0.1. */
 export function freePort() {
@@ -185,9 +187,24 @@ export class AppSession {
     for (;;) {
       const ok = await this.execute(`return !!(${predicateSource});`).catch(() => false);
       if (ok) return;
-      if (Date.now() > end) throw new Error(`timed out waiting for ${predicateSource}`);
+      if (Date.now() > end) throw new Error(`timed out waiting for ${predicateSource}\n${await this.describeTimeout()}`);
       await sleep(50);
     }
+  }
+
+  /** What the page showed when a wait ran out, with a picture, so a failure under load can be read later. */
+  async describeTimeout() {
+    const state = await this.execute(
+      `const status = document.querySelector('[role="status"]')?.textContent ?? '';
+       const active = document.activeElement;
+       const media = [...document.querySelectorAll('audio, video')].map((m) => ({ src: m.currentSrc.slice(0, 80), paused: m.paused, time: m.currentTime, ready: m.readyState, error: m.error?.code ?? null }));
+       return JSON.stringify({ url: location.href, h1: document.querySelector('h1')?.textContent ?? null, status,
+         focus: active ? active.tagName + (active.getAttribute('aria-label') ? ' ' + active.getAttribute('aria-label') : '') : null,
+         scrollY: Math.round(scrollY), media, text: (document.body?.innerText ?? '').replace(/\\s+/g, ' ').slice(0, 400) });`,
+    ).catch((error) => `page state unavailable: ${error.message}`);
+    timeoutShots += 1;
+    const shot = await this.screenshot(`timeout-${process.pid}-${timeoutShots}`).catch(() => null);
+    return `page: ${state}${shot ? `\npicture: ${shot}` : ''}`;
   }
 
   /**

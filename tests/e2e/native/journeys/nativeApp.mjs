@@ -115,6 +115,7 @@ export class NativeUi {
     for (let attempt = 0; ; attempt++) {
       const id = await this.find(css, name);
       try {
+        await this.untilStill(id);
         await this.app.cmd('POST', `/element/${id}/click`, {});
         return;
       } catch (error) {
@@ -124,6 +125,29 @@ export class NativeUi {
         await sleep(200);
       }
     }
+  }
+
+  /**
+   * Waits (at most 3 s) until the element is at the same place in two frames in a row: a page
+   * that follows the recitation scrolls smoothly, and a click aimed during the scroll lands on
+   * whatever has moved under the pointer.
+   */
+  async untilStill(id) {
+    await this.app.evaluate(
+      `async (el) => {
+        const frame = () => new Promise((r) => { requestAnimationFrame(() => r()); setTimeout(r, 100); });
+        const place = () => { const r = el.getBoundingClientRect(); return r.x + ',' + r.y + ',' + r.width + ',' + r.height; };
+        const end = Date.now() + 3000;
+        let last = place();
+        while (Date.now() < end) {
+          await frame();
+          const now = place();
+          if (now === last) return;
+          last = now;
+        }
+      }`,
+      [{ [ELEMENT]: id }],
+    );
   }
 
   async type(css, name, text) {
