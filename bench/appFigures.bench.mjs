@@ -280,46 +280,61 @@ async function recitationStart(display) {
 async function startUp(display) {
   const emptyPage = join(repoRoot, 'build/host/miraq-bench-empty-page');
   execFileSync('cmake', ['--build', join(repoRoot, 'build'), '--target', 'miraq-bench-empty-page'], { stdio: 'ignore' });
-  const verseRow = [];
-  const painted = [];
+  // A first start (fresh data and caches, as after installing) and a later start on the same
+  // folders, as every day after: the engine keeps its compiled GL shaders in the cache folder,
+  // and on a machine without a GPU compiling them is most of a first start.
+  const verseRow = { first: [], later: [] };
+  const painted = { first: [], later: [] };
+  const toVerseRow = `async () => {
+    const until = (test) => new Promise((done) => { const poll = () => (test() ? done() : requestAnimationFrame(poll)); poll(); });
+    const navs = () => document.querySelectorAll('.shell-nav-button');
+    await until(() => navs().length > 1);
+    navs()[1].click();
+    await until(() => document.querySelector('.verse-row'));
+    return performance.timeOrigin + performance.now();
+  }`;
   for (let k = 0; k < 3; k++) {
     for (const which of ['app', 'empty']) {
       const home = freshHome('miraq-bench-');
-      const timing = {};
-      const app = await startApp({ display, home, binary: which === 'app' ? appBinary : emptyPage, timing });
       try {
-        if (which === 'empty') {
-          await app.waitFor(`performance.getEntriesByType('paint').length > 0`);
-          const at = await app.execute(`return performance.timeOrigin + performance.getEntriesByType('paint')[0].startTime`);
-          painted.push(at - timing.startedAt);
-          continue;
+        for (const start of ['first', 'later']) {
+          const timing = {};
+          const app = await startApp({ display, home, binary: which === 'app' ? appBinary : emptyPage, timing });
+          try {
+            if (which === 'empty') {
+              await app.waitFor(`performance.getEntriesByType('paint').length > 0`);
+              const at = await app.execute(`return performance.timeOrigin + performance.getEntriesByType('paint')[0].startTime`);
+              painted[start].push(at - timing.startedAt);
+              continue;
+            }
+            const r = await app.evaluate(toVerseRow);
+            if (!r.ok) throw new Error(r.error);
+            verseRow[start].push(r.value - timing.startedAt);
+          } finally {
+            await app.close();
+          }
         }
-        const r = await app.evaluate(`async () => {
-          const until = (test) => new Promise((done) => { const poll = () => (test() ? done() : requestAnimationFrame(poll)); poll(); });
-          const navs = () => document.querySelectorAll('.shell-nav-button');
-          await until(() => navs().length > 1);
-          navs()[1].click();
-          await until(() => document.querySelector('.verse-row'));
-          return performance.timeOrigin + performance.now();
-        }`);
-        if (!r.ok) throw new Error(r.error);
-        verseRow.push(r.value - timing.startedAt);
       } finally {
-        await app.close();
         home.remove();
       }
     }
   }
-  const row = median(verseRow);
-  report({
-    name: 'start-up to the first verse row',
-    value: row,
-    unit: 'ms',
-    baseline: { label: 'start to first paint, one-line page', value: median(painted) },
-    target: '<= 1.5x',
-    met: row <= 1.5 * median(painted),
-    note: 'counted from the driver launching the app; includes the built-in text load and the reader render',
-  });
+  for (const [start, label] of [
+    ['first', 'start-up to the first verse row'],
+    ['later', 'later start-up to the first verse row (caches kept)'],
+  ]) {
+    const row = median(verseRow[start]);
+    const base = median(painted[start]);
+    report({
+      name: label,
+      value: row,
+      unit: 'ms',
+      baseline: { label: `start to first paint, one-line page${start === 'later' ? ', later start' : ''}`, value: base },
+      target: '<= 1.5x',
+      met: row <= 1.5 * base,
+      note: 'counted from the driver launching the app; includes the built-in text load and the reader render',
+    });
+  }
 }
 
 /** Resident memory of every process running on `dataHome`, summed. */
