@@ -6,32 +6,10 @@ import { backupText, parseBackup } from './backup';
 import { createProfile } from './profile';
 import { applyProgress } from './progress';
 import type { AccountsDocument } from './types';
+import { profileFieldNames } from './testing/damagedFields';
 
-const profileFields = [
-  'id',
-  'name',
-  'avatarColor',
-  'createdAt',
-  'lastRead',
-  'dailyGoalAyahs',
-  'dailyGoalMinutes',
-  'streakDays',
-  'lastActiveDate',
-  'totalAyahsRead',
-  'totalMinutesListened',
-  'totalTasbihCount',
-  'memorizedSurahs',
-  'bookmarks',
-  'notes',
-  'activityLog',
-  'settings',
-  'prayerConfig',
-  'reminders',
-  '__proto__',
-  'constructor',
-];
 // Profiles from old, foreign or damaged backups: known fields with values of any JSON type.
-const looseProfile = fc.dictionary(fc.constantFrom(...profileFields), fc.jsonValue({ maxDepth: 2 }), { maxKeys: 8 });
+const looseProfile = fc.dictionary(fc.constantFrom(...profileFieldNames), fc.jsonValue({ maxDepth: 2 }), { maxKeys: 8 });
 const backupLike = fc.record(
   {
     activeProfileId: fc.oneof(fc.string(), fc.jsonValue({ maxDepth: 1 })),

@@ -10,30 +10,10 @@ import { AppShell } from './AppShell';
 import { RecoveryBoundary } from './RecoveryBoundary';
 import { freshStores, shellWorld } from './testing/shellWorld';
 import { en } from '../i18n/strings';
+import { profileFieldNames } from '../accounts/testing/damagedFields';
 
 afterEach(cleanup);
 
-const profileFields = [
-  'id',
-  'name',
-  'avatarColor',
-  'createdAt',
-  'lastRead',
-  'dailyGoalAyahs',
-  'dailyGoalMinutes',
-  'streakDays',
-  'lastActiveDate',
-  'totalAyahsRead',
-  'totalMinutesListened',
-  'totalTasbihCount',
-  'memorizedSurahs',
-  'bookmarks',
-  'notes',
-  'activityLog',
-  'settings',
-  'prayerConfig',
-  'reminders',
-];
 const settingsFields = [
   'uiLanguage',
   'readerMode',
@@ -53,7 +33,7 @@ const nested = fc.oneof(
   ),
   fc.dictionary(fc.constantFrom(...settingsFields, '1:1', '2026-12-20', 'chapterId', 'verseNumber', 'offsets', 'latitude'), anyField),
 );
-const profile = fc.dictionary(fc.constantFrom(...profileFields), nested, { maxKeys: 10 });
+const profile = fc.dictionary(fc.constantFrom(...profileFieldNames), nested, { maxKeys: 10 });
 const acceptedText = fc
   .record({
     activeProfileId: fc.string({ minLength: 1, maxLength: 4 }),
