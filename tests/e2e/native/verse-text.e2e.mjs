@@ -8,10 +8,10 @@ import { cpSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node
 import { join } from 'node:path';
 import { URLSearchParams } from 'node:url';
 import { gunzipSync } from 'node:zlib';
+import { documentedIndopakText } from '../../fake-service/data.mjs';
 import { hasChromium, launchChromium } from '../lib/chromium.mjs';
 import { buildHarnessPage } from '../lib/harness-page.mjs';
 import { cropPng, decodePng, inkDifferences, inkRows, stackPng } from '../lib/ink.mjs';
-import { documentedIndopakText } from '../lib/shared-fixtures.mjs';
 import { startStaticServer } from '../lib/static-server.mjs';
 import { acquireDisplay, artifactsDir, assertRunnable, freshHome, noDisplayReason, repoRoot, startApp } from '../lib/webdriver.mjs';
 
