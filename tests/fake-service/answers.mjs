@@ -109,7 +109,7 @@ export async function answer(data, options, pathname, params) {
     }
     if ((m = path.match(/^\/verses\/by_chapter\/([^/]+)$/))) {
       const id = chapterId(m[1]);
-      const body = id === null ? null : versesByChapter(data, id, params, options.perPageLimit);
+      const body = id === null ? null : versesByChapter(data, id, params, options);
       return body ? ok(body) : notFound;
     }
     if ((m = path.match(/^\/chapter_recitations\/([^/]+)\/([^/]+)$/))) {

@@ -17,6 +17,19 @@ export function sharedDir() {
   return null;
 }
 
+/**
+ * The IndoPak text of the verses the service's documentation shows, by verse key; {} without the
+ * shared fixtures (the built-in text has none). Its example carries a stray square bracket inside
+ * a word, which is taken out.
+ */
+export function documentedIndopakText() {
+  const dir = sharedDir();
+  const file = dir && join(dir, 'fixtures/quran-api-v4/documented/legacy-v4-stoplight/quran_verses_indopak.json');
+  if (!file || !existsSync(file)) return {};
+  const { verses } = JSON.parse(readFileSync(file, 'utf8'));
+  return Object.fromEntries(verses.map((v) => [v.verse_key, v.text_indopak.replace(/[[\]]/g, '')]));
+}
+
 // QCF V2 page fonts address a page's words from this code point on, one glyph each.
 const firstGlyph = 0xfc41;
 const lastGlyph = 0xfcfc;

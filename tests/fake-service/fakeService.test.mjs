@@ -92,6 +92,30 @@ describe.runIf(hasData)('fake content service', () => {
     }
   });
 
+  it('gives the verses it was given IndoPak text for that text, word by word, and the others none', async () => {
+    const path = '/verses/by_chapter/1?words=true&word_fields=text_uthmani,text_indopak&fields=text_uthmani,text_indopak';
+    const before = (await get(path)).body.verses;
+    const lettered = (verse) => verse.words.filter((w) => w.char_type_name === 'word');
+    expect(before.every((v) => v.text_indopak === '' && lettered(v).every((w) => w.text_indopak === ''))).toBe(true);
+    // Any Arabic text of the verse does here: its own Uthmani text stands in for the IndoPak.
+    const text = before[1].text_uthmani.trim();
+    fake.setOption('indopakText', { '1:2': text });
+    try {
+      const [first, second] = (await get(path)).body.verses;
+      expect(second.text_indopak).toBe(text);
+      expect(
+        lettered(second)
+          .map((w) => w.text_indopak)
+          .join(' '),
+      ).toBe(text);
+      // The verse number keeps its own text.
+      expect(second.words.at(-1)).toEqual(before[1].words.at(-1));
+      expect(first).toEqual(before[0]);
+    } finally {
+      fake.setOption('indopakText', {});
+    }
+  });
+
   it('keeps the requested translations in order and embeds footnotes the footnote path answers', async () => {
     const { body } = await get('/verses/by_chapter/1?translations=131,85&per_page=300');
     expect(body.verses[0].translations.map((t) => t.resource_id)).toEqual([131, 85]);

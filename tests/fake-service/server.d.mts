@@ -19,6 +19,8 @@ export interface FakeServiceOptions {
   protocolRelativeAudio?: boolean;
   audioOrigin?: string | null;
   bareAudio?: boolean;
+  /** IndoPak text by verse key, given to those verses and, split at spaces, to their words. */
+  indopakText?: Record<string, string>;
 }
 
 export interface FakeRequest {
@@ -38,7 +40,7 @@ export interface FakeService {
   clearRequests(): FakeRequest[];
   setFault(pattern: PathPattern, fault: Fault | null): void;
   clearFaults(): void;
-  setOption(name: 'perPageLimit' | 'protocolRelativeAudio' | 'audioOrigin' | 'bareAudio', value: unknown): void;
+  setOption(name: 'perPageLimit' | 'protocolRelativeAudio' | 'audioOrigin' | 'bareAudio' | 'indopakText', value: unknown): void;
   goAway(): Promise<void>;
   comeBack(): Promise<void>;
   close(): Promise<void>;

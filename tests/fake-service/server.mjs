@@ -49,7 +49,8 @@ function sendFile(req, res, path, type) {
  * Starts the fake. Options: `port` (0 picks a free one), `host`, `dataDir` (the generated
  * built-in data), `faults` (list of [path pattern, fault]), `perPageLimit` (clamp per_page),
  * `protocolRelativeAudio` (audio URLs without a scheme), `audioOrigin` (where audio URLs point),
- * `bareAudio` (recitations without the MP3 Info header that states their length).
+ * `bareAudio` (recitations without the MP3 Info header that states their length), `indopakText`
+ * (IndoPak text by verse key, given to those verses and, split at spaces, to their words).
  * A fault is { status }, { delayMs }, { drop: true } or a mix; a pattern is an exact path,
  * a prefix ending in "*", or a RegExp, matched against the path without its query.
  */
@@ -64,6 +65,7 @@ export async function startFakeService(options = {}) {
     protocolRelativeAudio: options.protocolRelativeAudio ?? false,
     audioOrigin: options.audioOrigin ?? null,
     bareAudio: options.bareAudio ?? false,
+    indopakText: options.indopakText ?? {},
     origin: '',
   };
 

@@ -41,7 +41,15 @@ function translationText(data, verse, resourceId) {
   return base;
 }
 
-function wordAnswer(data, verse, word, wordFields, chapterId) {
+/** The IndoPak text the fake was given for a verse's word, else the built-in one (empty). */
+function wordIndopak(verse, word, indopak) {
+  const parts = indopak?.split(' ') ?? [];
+  const lettered = verse.words.filter((w) => w.char_type_name !== 'end');
+  const at = lettered.indexOf(word);
+  return parts.length === lettered.length && at >= 0 ? parts[at] : (word.text_indopak ?? '');
+}
+
+function wordAnswer(data, verse, word, wordFields, chapterId, indopak) {
   const glyph = data.glyphOf(word);
   const page = word.v2_page ?? verse.page_number;
   const isEnd = word.char_type_name === 'end';
@@ -57,6 +65,7 @@ function wordAnswer(data, verse, word, wordFields, chapterId) {
     else if (field === 'v2_page') out.v2_page = page;
     else if (field === 'verse_key') out.verse_key = verse.verse_key;
     else if (field === 'location') out.location = `${verse.verse_key}:${word.position}`;
+    else if (field === 'text_indopak') out.text_indopak = wordIndopak(verse, word, indopak);
     else out[field] = word[field] ?? '';
   }
   out.page_number = page;
@@ -70,6 +79,7 @@ function wordAnswer(data, verse, word, wordFields, chapterId) {
 
 function verseAnswer(data, verse, chapterId, q) {
   const meta = data.verseMeta(verse);
+  const indopak = q.indopakText[verse.verse_key];
   const out = {
     id: verse.id,
     verse_number: verse.verse_number,
@@ -85,11 +95,12 @@ function verseAnswer(data, verse, chapterId, q) {
     if (field === 'chapter_id') out.chapter_id = chapterId;
     else if (field === 'v2_page') out.v2_page = verse.page_number;
     else if (field === 'code_v2') out.code_v2 = verse.words.map((w) => data.glyphOf(w)).join(' ');
+    else if (field === 'text_indopak') out.text_indopak = indopak ?? verse.text_indopak ?? '';
     else out[field] = verse[field] ?? '';
   }
   out.page_number = verse.page_number;
   out.juz_number = verse.juz_number;
-  if (q.words) out.words = verse.words.map((w) => wordAnswer(data, verse, w, q.wordFields, chapterId));
+  if (q.words) out.words = verse.words.map((w) => wordAnswer(data, verse, w, q.wordFields, chapterId, indopak));
   if (q.translations) {
     const known = new Set([...translationIds, data.builtInResource]);
     out.translations = q.translations
@@ -100,8 +111,11 @@ function verseAnswer(data, verse, chapterId, q) {
   return out;
 }
 
-/** GET /verses/by_chapter/{id}; `perPageLimit` clamps per_page the way the documentation says. */
-export function versesByChapter(data, chapterId, params, perPageLimit) {
+/**
+ * GET /verses/by_chapter/{id}; `perPageLimit` clamps per_page the way the documentation says,
+ * `indopakText` gives verses (by key) IndoPak text.
+ */
+export function versesByChapter(data, chapterId, params, { perPageLimit = null, indopakText = {} } = {}) {
   const verses = data.chapterVerses(chapterId);
   if (!verses) return null;
   const q = {
@@ -109,6 +123,7 @@ export function versesByChapter(data, chapterId, params, perPageLimit) {
     wordFields: list(params.get('word_fields')),
     fields: list(params.get('fields')),
     translations: params.has('translations') ? list(params.get('translations')) : null,
+    indopakText,
   };
   let perPage = Number.parseInt(params.get('per_page') ?? '10', 10);
   if (!Number.isFinite(perPage) || perPage < 1) perPage = 10;

@@ -29,6 +29,7 @@ export const bundledQuranFonts: Record<string, string> = {
 export const shapingFontCopies: Record<string, string> = {
   'fonts/ScheherazadeNew-Regular.ttf': 'fonts/ScheherazadeNew-Regular.woff2',
   'fonts/NotoNaskhArabic-Regular.ttf': 'fonts/NotoNaskhArabic-Regular.woff2',
+  'fonts/NotoNastaliqUrdu-Regular.ttf': 'fonts/NotoNastaliqUrdu-Regular.woff2',
 };
 
 function read(source: string): Buffer {

@@ -7,7 +7,7 @@ import { chapterDisplayName } from '../i18n/chapterName';
 import type { UiLanguage } from '../i18n/strings';
 import { tableFor } from '../i18n/t';
 import type { AmbientPreset } from './AmbientSoundscape';
-import { wordTextForScript } from '../reader/readerText';
+import { drawnScript, wordTextForScript } from '../reader/readerText';
 import { ShapedLine } from '../reader/shaping/ShapedText';
 import { useShapedRuns } from '../reader/shaping/useShapedRuns';
 import { ambientChoices, rememberedVerseKey, shownVerse, translationLine } from './listeningStageModel';
@@ -96,8 +96,9 @@ export function ListeningStage(props: ListeningStageProps) {
   const translation = verse ? translationLine(verse) : null;
   const stageWords = (verse?.words ?? []).filter((word) => word.char_type_name !== 'end');
   const stageTexts = stageWords.map((word) => wordTextForScript(word, settings.arabicScript));
+  const stageScript = drawnScript(stageWords, settings.arabicScript);
   const arabicRef = useRef<HTMLParagraphElement>(null);
-  const runs = useShapedRuns(stageTexts, arabicRef);
+  const runs = useShapedRuns(stageTexts, arabicRef, stageScript);
 
   const revealStore = props.revealStore ?? pageRevealStore;
   const reveals = useRevealSnapshot(revealStore);
@@ -178,6 +179,7 @@ export function ListeningStage(props: ListeningStageProps) {
               class="stage-arabic"
               dir="rtl"
               lang="ar"
+              data-script={stageScript === 'indopak' ? stageScript : undefined}
               data-shaped={runs ? 'true' : undefined}
               data-recite={memorizing && reveals.listening === verse.verse_key ? 'true' : undefined}
               {...(memorizing && {

@@ -5,7 +5,7 @@ import type { ChapterRecord } from '../content/types';
 import type { StringTable } from '../i18n/strings';
 import type { MushafPage, MushafToken } from './mushafPages';
 import type { PlayerNodes } from './playerNodes';
-import { bismillahText, isEndMarker, surahCartouchePrefix, verseNumberOrnament, wordTextForScript } from './readerText';
+import { bismillahText, drawnScript, isEndMarker, surahCartouchePrefix, verseNumberOrnament, wordTextForScript } from './readerText';
 import type { ShapedRun } from './shaping/glyphShaper';
 import { ShapedLine, ShapedWord } from './shaping/ShapedText';
 import { useShapedRuns } from './shaping/useShapedRuns';
@@ -31,7 +31,10 @@ export const MushafFolio = memo(function MushafFolio(props: MushafFolioProps) {
   const sectionRef = useRef<HTMLElement>(null);
   const tokens = page.lines.flatMap((line) => line.tokens);
   const texts = props.isGlyph ? [] : tokens.map((token) => tokenText(token, props.script));
-  const shaped = useShapedRuns(texts, sectionRef);
+  // The page's lines are IndoPak only when all of their words are; glyph pages draw no text.
+  const words = tokens.map((token) => token.word);
+  const drawn = props.isGlyph ? 'uthmani' : drawnScript(words, props.script);
+  const shaped = useShapedRuns(texts, sectionRef, drawn);
   const runs = new Map(shaped ? tokens.map((token, i) => [token, shaped[i]]) : []);
   const classes = ['mushaf-folio', props.isGlyph ? 'is-glyph' : 'is-text', props.isDeferred ? 'reader-deferred' : '']
     .filter(Boolean)
@@ -72,6 +75,7 @@ export const MushafFolio = memo(function MushafFolio(props: MushafFolioProps) {
         class="folio-lines"
         lang="ar"
         dir="rtl"
+        data-script={drawn === 'indopak' ? drawn : undefined}
         tabIndex={0}
         data-own-arrows=""
         onKeyDown={(event) =>

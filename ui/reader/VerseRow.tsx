@@ -4,7 +4,7 @@ import type { TranslationSegment, VerseRecord, WordRecord } from '../content/typ
 import { Icon, type IconName } from '../controls/Icon';
 import type { StringTable } from '../i18n/strings';
 import type { PlayerNodes } from './playerNodes';
-import { isEndMarker, verseNumberOrnament, wordTextForScript, wordTooltip } from './readerText';
+import { drawnScript, isEndMarker, verseNumberOrnament, wordTextForScript, wordTooltip } from './readerText';
 import { handleWordKeys } from './wordKeys';
 import { ShapedWord } from './shaping/ShapedText';
 import { useShapedRuns } from './shaping/useShapedRuns';
@@ -118,8 +118,10 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
   const hintOf = (text: string) => (props.hints ? firstLetterHint(text) : '');
   const translations = props.showTranslations ? (verse.translations ?? []) : [];
   const texts = words.map((word) => (isEndMarker(word) ? verseNumberOrnament(verse.verse_number) : wordTextForScript(word, script)));
+  const drawn = drawnScript(words, script);
+  const scriptMark = drawn === 'indopak' ? drawn : undefined;
   const arabicRef = useRef<HTMLParagraphElement>(null);
-  const runs = useShapedRuns(texts, arabicRef);
+  const runs = useShapedRuns(texts, arabicRef, drawn);
   return (
     <article id={`verse-${key}`} class={props.isDeferred ? 'verse-row reader-deferred' : 'verse-row'} ref={nodes.verseRef(key)}>
       <div class="verse-head">
@@ -199,6 +201,7 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
         class="verse-arabic"
         dir="rtl"
         lang="ar"
+        data-script={scriptMark}
         data-shaped={runs ? 'true' : undefined}
         data-recite={props.isReciting ? 'true' : undefined}
         onClick={(event) => {
@@ -259,7 +262,14 @@ export const VerseRow = memo(function VerseRow(props: VerseRowProps) {
       </p>
 
       {props.showWordByWord && (
-        <div class="wbw-strip" role="group" aria-label={strings.wordByWord} dir="rtl" onClick={(event) => playClipOf(event, nodes)}>
+        <div
+          class="wbw-strip"
+          role="group"
+          aria-label={strings.wordByWord}
+          dir="rtl"
+          data-script={scriptMark}
+          onClick={(event) => playClipOf(event, nodes)}
+        >
           {words.map((word, i) =>
             isEndMarker(word) ? null : (
               <button

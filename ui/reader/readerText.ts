@@ -26,6 +26,17 @@ export function isEndMarker(word: WordRecord): boolean {
   return word.char_type_name === 'end';
 }
 
+/**
+ * The script a line of words is drawn in, and so its font: IndoPak (drawn in Nastaliq) only when
+ * it is chosen and every word has its IndoPak text. A line that falls back to the Uthmani text,
+ * even for one word, keeps the chosen font: Nastaliq fonts lack several Uthmani marks.
+ */
+export function drawnScript(words: readonly WordRecord[], script: ArabicScript | string): ArabicScript {
+  const lettered = words.filter((word) => !isEndMarker(word));
+  const indopak = script === 'indopak' && lettered.length > 0 && lettered.every((word) => Boolean(word.text_indopak));
+  return indopak ? 'indopak' : 'uthmani';
+}
+
 /** The word's tooltip: its meaning, and its transliteration in parentheses when there is one. */
 export function wordTooltip(word: WordRecord): string {
   const meaning = word.translation?.text ?? '';

@@ -6,7 +6,9 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { URLSearchParams } from 'node:url';
 import { gunzipSync } from 'node:zlib';
+import { documentedIndopakText } from '../../fake-service/data.mjs';
 import { hasChromium, launchChromium } from '../lib/chromium.mjs';
 import { buildHarnessPage } from '../lib/harness-page.mjs';
 import { cropPng, decodePng, inkDifferences, inkRows, stackPng } from '../lib/ink.mjs';
@@ -49,6 +51,13 @@ const VERSES = [
 const FONTS = ['amiri', 'scheherazade', 'naskh'];
 const SIZES = [1.4, 3.2];
 
+// IndoPak text is drawn in Nastaliq: the verses whose IndoPak text the service's documentation
+// shows, between verses that have none and so keep the chosen font.
+const INDOPAK = documentedIndopakText();
+const INDOPAK_VERSES = Object.keys(INDOPAK);
+const INDOPAK_PAGE = { verses: [...INDOPAK_VERSES, '1:2', '112:1'], script: 'indopak', wbw: 1 };
+const noIndopak = INDOPAK_VERSES.length ? false : 'no IndoPak text (../shared/fixtures is absent)';
+
 // How far a line's ink may lie from the other engine's. The window draws unhinted outlines and
 // Chromium hinted text, so strokes differ in weight (the same for a whole page: ink is compared
 // with the page's usual window-to-Chromium ratio), lines hold up to 10% more or less ink than
@@ -88,8 +97,12 @@ const LINE_BOXES = `return [...document.querySelectorAll('.verse-row')].map((row
 
 const UNSHAPED_ROWS = `return document.querySelectorAll('.verse-arabic:not([data-shaped])').length;`;
 
-const pageUrl = (base, font, size, drawing = '') =>
-  `${base}/index.html?verses=${VERSES.join(',')}&font=${font}&size=${size}${drawing ? `&drawing=${drawing}` : ''}`;
+/** The harness page; `page` may set verses, script, drawing=engine, wbw=1. */
+const pageUrl = (base, font, size, page = {}) => {
+  const query = new URLSearchParams({ font, size: String(size) });
+  for (const [name, value] of Object.entries({ verses: VERSES, ...page })) query.set(name, String(value));
+  return `${base}/index.html?${query}`.replace(/%2C/g, ',').replace(/%3A/g, ':');
+};
 
 describe('verse text in the window and in Chromium', { skip }, () => {
   let site;
@@ -103,6 +116,7 @@ describe('verse text in the window and in Chromium', { skip }, () => {
     await buildHarnessPage({ root: harnessRoot, outDir, base: './' });
     cpSync(join(repoRoot, 'ui/data'), join(outDir, 'data'), { recursive: true, filter: (src) => !src.endsWith('.inputs-sha256') });
     cpSync(join(repoRoot, 'build/site/fonts'), join(outDir, 'fonts'), { recursive: true });
+    writeFileSync(join(outDir, 'indopak.json'), JSON.stringify(INDOPAK));
     site = await startStaticServer({ root: outDir });
     browser = await launchChromium();
     home = freshHome('miraq-verse-text-');
@@ -170,12 +184,13 @@ describe('verse text in the window and in Chromium', { skip }, () => {
   }
 
   /** The lines where the window's ink lies unlike Chromium's; drawing=engine: the window's own text drawing. */
-  async function compareEngines(font, sizes = SIZES, drawing = '') {
+  async function compareEngines(font, sizes = SIZES, page = {}) {
     const faults = [];
     for (const size of sizes) {
-      const name = `verse-text-${font}-${size}${drawing ? `-${drawing}` : ''}`;
-      const window = await drawInWindow(pageUrl(site.url, font, size, drawing), name, !drawing);
-      const chromium = await drawInChromium(pageUrl(site.url, font, size, drawing), name);
+      const name = ['verse-text', page.script, font, size, page.drawing].filter(Boolean).join('-');
+      const url = pageUrl(site.url, font, size, page);
+      const window = await drawInWindow(url, name, !page.drawing);
+      const chromium = await drawInChromium(url, name);
       const rowsOnly = (verses) => verses.map((v) => ({ key: v.key, lines: v.lines.map((l) => l.rows) }));
       const measured = { window: rowsOnly(window), chromium: rowsOnly(chromium) };
       writeFileSync(join(artifactsDir, `${name}.json`), JSON.stringify(measured));
@@ -214,7 +229,7 @@ describe('verse text in the window and in Chromium', { skip }, () => {
   });
 
   it("tells the window's own text drawing from Chromium's: the marks it misplaces fail", async () => {
-    const faults = await compareEngines('amiri', SIZES, 'engine');
+    const faults = await compareEngines('amiri', SIZES, { drawing: 'engine' });
     const failed = new Set(faults.map((f) => /^[\d.]+ rem, (\d+:\d+)/.exec(f)?.[1]));
     for (const key of ['1:1', '20:5', '112:1', '112:2']) assert.ok(failed.has(key), `${key} passed:\n${faults.join('\n')}`);
   });
@@ -225,4 +240,57 @@ describe('verse text in the window and in Chromium', { skip }, () => {
       assert.deepEqual(faults, [], `the window draws ${font} unlike Chromium:\n${faults.join('\n')}`);
     });
   }
+
+  // Per verse: the script its line and word strip are marked with, their font families, and in
+  // the window the faces its glyphs were drawn from.
+  const SCRIPT_FONTS = `return [...document.querySelectorAll('.verse-row')].map((row) => {
+    const line = row.querySelector('.verse-arabic');
+    const stripWord = row.querySelector('.wbw-arabic');
+    const faces = [...line.querySelectorAll('use')].map((use) => /^#g-(.+)-\\d+$/.exec(use.getAttribute('href'))?.[1]);
+    return { key: row.id.slice('verse-'.length), script: line.dataset.script ?? null,
+      family: getComputedStyle(line).fontFamily, stripFamily: getComputedStyle(stripWord).fontFamily,
+      faces: [...new Set(faces)].sort() };
+  });`;
+
+  it('draws IndoPak text in Noto Nastaliq Urdu, and only IndoPak text, in both engines', { skip: noIndopak }, async () => {
+    const url = pageUrl(site.url, 'amiri', SIZES[0], INDOPAK_PAGE);
+    await app.navigate(url);
+    await app.waitFor(`document.documentElement.dataset.ready === 'true'`, { timeoutMs: 60_000 });
+    const inWindow = await app.execute(SCRIPT_FONTS);
+    const page = await browser.newPage({ viewport });
+    try {
+      await page.goto(url);
+      await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', null, { timeout: 60_000 });
+      const inChromium = await page.evaluate(`(() => { ${SCRIPT_FONTS} })()`);
+      for (const drawn of [inWindow, inChromium]) {
+        // The engines write a family list each their own way: the chosen one is read back.
+        const chosen = drawn.find((v) => !INDOPAK_VERSES.includes(v.key)).family;
+        assert.match(chosen, /^"?Amiri Quran"?,/);
+        assert.deepEqual(
+          drawn.map(({ key, script, family, stripFamily }) => ({ key, script, family, stripFamily })),
+          INDOPAK_PAGE.verses.map((key) => {
+            const family = INDOPAK_VERSES.includes(key) ? `"Noto Nastaliq Urdu", ${chosen}` : chosen;
+            return { key, script: INDOPAK_VERSES.includes(key) ? 'indopak' : null, family, stripFamily: family };
+          }),
+        );
+      }
+      // The window's own drawing shapes the same way: Nastaliq for IndoPak text, the chosen
+      // font's faces for the rest.
+      for (const { key, faces } of inWindow) {
+        assert.deepEqual(faces, INDOPAK_VERSES.includes(key) ? ['nastaliq'] : ['amiriQuran'], key);
+      }
+    } finally {
+      await page.close();
+    }
+  });
+
+  it(`draws IndoPak verses in Nastaliq alike at text sizes ${SIZES.join(' and ')} rem`, { skip: noIndopak }, async () => {
+    const faults = await compareEngines('amiri', SIZES, INDOPAK_PAGE);
+    assert.deepEqual(faults, [], `the window draws Nastaliq unlike Chromium:\n${faults.join('\n')}`);
+    // Nastaliq leans on the vertical offsets the window's own text drawing leaves out: that
+    // drawing of the same page must fail for every IndoPak verse.
+    const own = await compareEngines('amiri', SIZES, { ...INDOPAK_PAGE, drawing: 'engine' });
+    const failed = new Set(own.map((f) => /^[\d.]+ rem, (\d+:\d+)/.exec(f)?.[1]));
+    for (const key of INDOPAK_VERSES) assert.ok(failed.has(key), `${key} passed:\n${own.join('\n')}`);
+  });
 });

@@ -2,6 +2,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { gunzipSync } from 'node:zlib';
 import { render } from 'preact';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import wawoff2 from 'wawoff2';
 import type { VerseRecord } from '../../content/types';
 import { verseNumberOrnament } from '../readerText';
 import { wordShaper } from './glyphShaper';
@@ -12,24 +13,37 @@ const fontFiles: Record<string, string> = {
   '/fonts/AmiriQuran.ttf': `${amiriDir}/AmiriQuran.ttf`,
   '/fonts/Amiri-Regular.ttf': `${amiriDir}/Amiri-Regular.ttf`,
 };
+// The site ships Noto Nastaliq Urdu's shaping copy decompressed from the npm package's WOFF2.
+const nastaliqFile = 'node_modules/@fontsource/noto-nastaliq-urdu/files/noto-nastaliq-urdu-arabic-400-normal.woff2';
 const textFile = 'ui/data/quran-full.json.gz';
-const missing = [...Object.values(fontFiles), textFile].find((file) => !existsSync(file));
+const missing = [...Object.values(fontFiles), nastaliqFile, textFile].find((file) => !existsSync(file));
+
+let parsed: Record<string, VerseRecord[]> | null = null;
+function builtInText(): Record<string, VerseRecord[]> {
+  parsed ??= JSON.parse(gunzipSync(readFileSync(textFile)).toString('utf8')) as Record<string, VerseRecord[]>;
+  return parsed;
+}
 
 // Words of 112:1 from the built-in text (the data tool's output).
 function chapterWords(chapter: number, verse: number): string[] {
-  const text = JSON.parse(gunzipSync(readFileSync(textFile)).toString('utf8')) as Record<string, VerseRecord[]>;
-  const record = text[String(chapter)].find((v) => v.verse_number === verse);
+  const record = builtInText()[String(chapter)].find((v) => v.verse_number === verse);
   return (record?.words ?? []).filter((w) => w.char_type_name !== 'end').map((w) => w.text_uthmani ?? '');
 }
+
+beforeAll(() => {
+  vi.stubGlobal('fetch', async (url: string) => {
+    const path = new URL(url).pathname;
+    if (path === '/fonts/NotoNastaliqUrdu-Regular.ttf')
+      return new Response(Buffer.from(await wawoff2.decompress(readFileSync(nastaliqFile))));
+    const file = fontFiles[path];
+    return file ? new Response(readFileSync(file)) : new Response('', { status: 404 });
+  });
+});
 
 describe.skipIf(missing)('word shaping with the bundled Amiri Quran', () => {
   let words: string[];
   beforeAll(() => {
     words = chapterWords(112, 1);
-    vi.stubGlobal('fetch', async (url: string) => {
-      const file = fontFiles[new URL(url).pathname];
-      return file ? new Response(readFileSync(file)) : new Response('', { status: 404 });
-    });
   });
   const view = document.createElement('div');
   document.body.appendChild(view);
@@ -89,5 +103,23 @@ describe.skipIf(missing)('word shaping with the bundled Amiri Quran', () => {
   it('leaves the text to the engine until the word is shaped', () => {
     render(<ShapedWord text={words[1]} run={null} />, view);
     expect(view.innerHTML).toBe(words[1]);
+  });
+});
+
+describe.skipIf(missing)('word shaping of IndoPak text', () => {
+  it('draws in Noto Nastaliq Urdu, stacked off the baseline, and a word it lacks a mark for in the chosen font', async () => {
+    const shaper = await wordShaper('amiri', 'indopak');
+    expect(await wordShaper('amiri')).not.toBe(shaper);
+    const words = builtInText()['112'][0].words.filter((w) => w.char_type_name !== 'end');
+    const drawn = words.map((w) => shaper.shape(w.text_uthmani));
+    for (const run of drawn) expect(run.glyphs.every((glyph) => glyph.ref.startsWith('#g-nastaliq-'))).toBe(true);
+    // Nastaliq joins letters on a slope: most glyphs sit above or below the baseline.
+    expect(drawn.flatMap((run) => run.glyphs).filter((glyph) => glyph.y !== 0).length).toBeGreaterThan(words.length);
+    // U+06DA (small high jeem), a Quranic pause mark Nastaliq Urdu has no glyph for.
+    const marked = Object.values(builtInText())
+      .flatMap((verses) => verses.flatMap((v) => v.words))
+      .find((w) => w.text_uthmani.includes('\u06DA'));
+    const fallback = shaper.shape(marked!.text_uthmani);
+    expect(fallback.glyphs.every((glyph) => glyph.ref.startsWith('#g-amiriQuran-'))).toBe(true);
   });
 });

@@ -1,6 +1,6 @@
 // Shapes Arabic words with HarfBuzz (compiled to WebAssembly) and keeps each glyph's outline once
 // per font in a shared, hidden <defs>, so a word is drawn as a row of <use> references.
-import type { ArabicFont } from '../../appearance/settings';
+import type { ArabicFont, ArabicScript } from '../../appearance/settings';
 
 /** One glyph of a shaped word, in font units, x from the word's left edge, y up from the baseline. */
 export interface PlacedGlyph {
@@ -21,18 +21,26 @@ export interface WordShaper {
 }
 
 // The shaping copies of the bundled fonts (TrueType: HarfBuzz reads no WOFF2). Each choice falls
-// back the way its CSS stack does, a word at a time.
+// back the way its CSS stack does, a word at a time; IndoPak text is drawn in Nastaliq first,
+// then in the chosen font's chain.
 const shapingFiles: Record<string, string> = {
   amiriQuran: 'fonts/AmiriQuran.ttf',
   amiri: 'fonts/Amiri-Regular.ttf',
   scheherazade: 'fonts/ScheherazadeNew-Regular.ttf',
   naskh: 'fonts/NotoNaskhArabic-Regular.ttf',
+  nastaliq: 'fonts/NotoNastaliqUrdu-Regular.ttf',
 };
 const fallbackChains: Record<ArabicFont, string[]> = {
   amiri: ['amiriQuran', 'amiri'],
   scheherazade: ['scheherazade', 'amiriQuran', 'amiri'],
   naskh: ['naskh', 'amiriQuran', 'amiri'],
 };
+
+/** The faces a word is tried in, first to last. */
+function shapingChain(font: ArabicFont, script: ArabicScript): string[] {
+  const chain = fallbackChains[font] ?? fallbackChains.amiri;
+  return script === 'indopak' ? ['nastaliq', ...chain] : chain;
+}
 
 type HarfBuzz = typeof import('harfbuzzjs');
 
@@ -46,7 +54,7 @@ interface LoadedFace {
 const SVG_NS = 'http://www.w3.org/2000/svg';
 let harfBuzz: Promise<HarfBuzz> | null = null;
 const faces = new Map<string, Promise<LoadedFace>>();
-const shapers = new Map<ArabicFont, Promise<WordShaper>>();
+const shapers = new Map<string, Promise<WordShaper>>();
 let defs: SVGDefsElement | null = null;
 
 function glyphDefs(): SVGDefsElement {
@@ -149,12 +157,13 @@ function createShaper(hb: HarfBuzz, chain: LoadedFace[]): WordShaper {
   };
 }
 
-/** The shaper for a font choice: HarfBuzz and the font files load once, words are cached. */
-export function wordShaper(font: ArabicFont): Promise<WordShaper> {
-  const choice = fallbackChains[font] ? font : 'amiri';
+/** The shaper for a font choice and script: HarfBuzz and the font files load once, words are cached. */
+export function wordShaper(font: ArabicFont, script: ArabicScript = 'uthmani'): Promise<WordShaper> {
+  const faceNames = shapingChain(font, script);
+  const choice = faceNames.join(' ');
   let shaper = shapers.get(choice);
   if (!shaper) {
-    shaper = Promise.all([loadHarfBuzz(), ...fallbackChains[choice].map(loadFace)]).then(([hb, ...chain]) => createShaper(hb, chain));
+    shaper = Promise.all([loadHarfBuzz(), ...faceNames.map(loadFace)]).then(([hb, ...chain]) => createShaper(hb, chain));
     shaper.catch(() => shapers.delete(choice));
     shapers.set(choice, shaper);
   }

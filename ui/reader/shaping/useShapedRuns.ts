@@ -1,6 +1,7 @@
 import type { RefObject } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import { drawsShapedText, onShapingFontChange, shapesEveryRow, shapingFont } from './drawRule';
+import type { ArabicScript } from '../../appearance/settings';
 import { wordShaper, type ShapedRun } from './glyphShaper';
 
 // Rows are shaped when they come into view: a long chapter shapes only what is read.
@@ -52,21 +53,22 @@ function whenInView(element: Element | null, callback: () => void): () => void {
 /**
  * The shaped form of each text, once the element is in view and the font is loaded; null while
  * the engine draws the text itself (other engines, loading, or a font that failed to load).
+ * IndoPak text (`script`, as `drawnScript` tells) is shaped in Nastaliq first.
  */
-export function useShapedRuns(texts: string[], target: RefObject<Element | null>): ShapedRun[] | null {
+export function useShapedRuns(texts: string[], target: RefObject<Element | null>, script: ArabicScript = 'uthmani'): ShapedRun[] | null {
   const enabled = drawsShapedText();
   const [font, setFont] = useState(shapingFont);
   const [shaped, setShaped] = useState<{ key: string; runs: ShapedRun[] } | null>(null);
-  const key = `${font}\u0000${texts.join('\u0001')}`;
+  const key = `${font}\u0000${script}\u0000${texts.join('\u0001')}`;
 
   useEffect(() => (enabled ? onShapingFontChange(() => setFont(shapingFont())) : undefined), [enabled]);
 
   useEffect(() => {
     if (!enabled) return undefined;
     let live = true;
-    const words = key.slice(font.length + 1).split('\u0001');
+    const words = key.split('\u0000')[2].split('\u0001');
     const stop = whenInView(target.current, () => {
-      wordShaper(font)
+      wordShaper(font, script)
         .then((shaper) => {
           if (live) setShaped({ key, runs: words.map((word) => shaper.shape(word)) });
         })
@@ -77,7 +79,7 @@ export function useShapedRuns(texts: string[], target: RefObject<Element | null>
       live = false;
       stop();
     };
-  }, [enabled, key, font, target]);
+  }, [enabled, key, font, script, target]);
 
   return enabled && shaped?.key === key ? shaped.runs : null;
 }

@@ -1,7 +1,8 @@
 // Test-only page: the reader's verse rows for a table of verses, drawn with one Arabic font and
 // text size, with everything but the Arabic hidden, so both engines can be photographed alike.
 // Query: verses=1:1,2:255,... font=amiri|scheherazade|naskh size=<rem> script=uthmani|indopak
-// drawing=engine.
+// drawing=engine wbw=1. With script=indopak, the IndoPak text of the verses in `indopak.json`
+// next to the page ({ "1:1": "..." }, written by the test) is given to those verses and their words.
 import { render } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import '../../../../ui/appearance/tokens.css';
@@ -25,6 +26,7 @@ const settings = {
   arabicFontSize: Number(params.get('size') ?? 2.05),
 };
 const script = params.get('script') ?? 'uthmani';
+const showWordByWord = params.get('wbw') === '1';
 applyAppearance(settings, false);
 // Every row is photographed, so every row is drawn at once rather than as it scrolls in.
 shapeEveryRow(true);
@@ -50,12 +52,23 @@ const actions: VerseRowActions = {
   split: () => [],
 };
 
+/** The verse with its IndoPak text, word by word; unchanged when the words do not match it. */
+function withIndopak(verse: VerseRecord, text: string | undefined): VerseRecord {
+  const parts = text?.split(' ') ?? [];
+  const lettered = verse.words.filter((w) => w.char_type_name !== 'end');
+  if (!text || parts.length !== lettered.length) return verse;
+  const words = verse.words.map((w) => (w.char_type_name === 'end' ? w : { ...w, text_indopak: parts[lettered.indexOf(w)] }));
+  return { ...verse, text_indopak: text, words };
+}
+
 async function loadTable(): Promise<VerseRecord[]> {
   const load = builtInChapterLoader();
+  const indopak: Record<string, string> = script === 'indopak' ? await (await fetch('indopak.json')).json() : {};
   const found = await Promise.all(
     keys.map(async (key) => {
       const [chapter, verse] = key.split(':').map(Number);
-      return (await load(chapter))?.find((v) => v.verse_number === verse);
+      const record = (await load(chapter))?.find((v) => v.verse_number === verse);
+      return record && withIndopak(record, indopak[key]);
     }),
   );
   return found.filter((v): v is VerseRecord => v !== undefined);
@@ -82,7 +95,8 @@ function Table() {
           verse={verse}
           strings={en}
           script={script}
-          showWordByWord={false}
+          wordsLabel="words"
+          showWordByWord={showWordByWord}
           showTransliteration={false}
           showTranslations={false}
           isBookmarked={false}
