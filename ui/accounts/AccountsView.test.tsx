@@ -1,3 +1,6 @@
+// The app always has the compatibility layer loaded (the reader's `memo`), and it changes how
+// input props are bound; the view is tested with it.
+import 'preact/compat';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/preact';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ar, en } from '../i18n/strings';
@@ -17,6 +20,15 @@ afterEach(() => {
   vi.restoreAllMocks();
   vi.useRealTimers();
 });
+
+// The field's own change event, as Enter or leaving the field sends it (the library's `change`
+// helper sends an input event where the compatibility layer is loaded).
+function commitField(field: HTMLInputElement, value: string): void {
+  field.value = value;
+  act(() => {
+    field.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+}
 
 function setup(doc: AccountsDocument, overrides: Partial<AccountsViewProps> = {}) {
   const handlers = {
@@ -113,9 +125,9 @@ describe('AccountsView', () => {
 
   it('reports the entered goal, 0 for a cleared field', () => {
     const handlers = setup(readerDoc());
-    const field = screen.getByRole('spinbutton', { name: `${en.dailyGoal} (${en.verses})` });
-    fireEvent.change(field, { target: { value: '40' } });
-    fireEvent.change(field, { target: { value: '' } });
+    const field = screen.getByRole('spinbutton', { name: `${en.dailyGoal} (${en.verses})` }) as HTMLInputElement;
+    commitField(field, '40');
+    commitField(field, '');
     expect(handlers.onUpdateGoal.mock.calls).toEqual([[40], [0]]);
   });
 
@@ -146,8 +158,19 @@ describe('AccountsView', () => {
     rerender(view(updateActiveProfile(doc, (p) => ({ ...p, totalTasbihCount: p.totalTasbihCount + 1 }))));
     expect(field.value).toBe('3');
     expect(onUpdateGoal).not.toHaveBeenCalled();
-    fireEvent.change(field, { target: { value: '33' } });
+    commitField(field, '33');
     expect(onUpdateGoal.mock.calls).toEqual([[33]]);
+  });
+
+  it('lets the goal field be emptied and typed anew before it is committed', () => {
+    const handlers = setup(readerDoc());
+    const field = screen.getByRole('spinbutton', { name: `${en.dailyGoal} (${en.verses})` }) as HTMLInputElement;
+    fireEvent.input(field, { target: { value: '' } });
+    expect(field.value).toBe('');
+    fireEvent.input(field, { target: { value: '33' } });
+    expect(handlers.onUpdateGoal).not.toHaveBeenCalled();
+    commitField(field, field.value);
+    expect(handlers.onUpdateGoal.mock.calls).toEqual([[33]]);
   });
 
   it('lists bookmarks that jump to their verse, and toggles memorised surahs', () => {

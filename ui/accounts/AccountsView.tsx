@@ -1,5 +1,5 @@
 import { DataCredits } from '../content/DataCredits';
-import { useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import type { ChapterRecord } from '../content/types';
 import { HoldButton } from '../controls/HoldButton';
 import { Icon } from '../controls/Icon';
@@ -34,30 +34,42 @@ export interface AccountsViewProps {
   now?: () => Date;
 }
 
-/** The local accounts: profiles, progress, goal, bookmarks, memorised surahs and backups. */
 /**
  * The daily goal, committed when the field is (Enter or leaving it). What is typed is kept until
  * then: a render on the way (a save, a clock tick) must not put the stored goal back mid-word.
  */
 function GoalField({ goal, onCommit }: { goal: number; onCommit: (ayahs: number) => void }) {
   const [draft, setDraft] = useState<string | null>(null);
+  const field = useRef<HTMLInputElement>(null);
+  const commit = useRef(onCommit);
+  commit.current = onCommit;
+  // The field's own change event (Enter, leaving the field, a step of its arrows), listened to
+  // directly: the compatibility layer loaded for `memo` turns an `onChange` prop into an input
+  // listener, which would apply a field emptied to type anew as the goal 1 and make "33" "133".
+  useEffect(() => {
+    const input = field.current!;
+    const onChange = () => {
+      const raw = input.value;
+      setDraft(null);
+      commit.current(raw === '' ? 0 : Number(raw));
+    };
+    input.addEventListener('change', onChange);
+    return () => input.removeEventListener('change', onChange);
+  }, []);
   return (
     <input
+      ref={field}
       type="number"
       class="field"
       min={1}
       max={500}
       value={draft ?? goal}
       onInput={(e) => setDraft(e.currentTarget.value)}
-      onChange={(e) => {
-        const raw = e.currentTarget.value;
-        setDraft(null);
-        onCommit(raw === '' ? 0 : Number(raw));
-      }}
     />
   );
 }
 
+/** The local accounts: profiles, progress, goal, bookmarks, memorised surahs and backups. */
 export function AccountsView(props: AccountsViewProps) {
   const { uiLanguage, store, activeProfile: profile, surahs, now = () => new Date() } = props;
   const text = tableFor(uiLanguage);

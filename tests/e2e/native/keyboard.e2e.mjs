@@ -11,7 +11,7 @@ import { Keys, readAccountsFile, startNativeJourney, until } from './journeys/na
 const j = journeySkipReason() ? null : await startNativeJourney();
 const skip = journeySkipReason() || (j ? false : noDisplayReason);
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-const K = { ...Keys, Enter: '\uE007', Alt: '\uE00A', Space: '\uE00D', Left: '\uE012', Up: '\uE013', Right: '\uE014' };
+const K = { ...Keys, Alt: '\uE00A', Space: '\uE00D', Left: '\uE012', Up: '\uE013', Right: '\uE014' };
 const active = (doc) => doc.profiles.find((p) => p.id === doc.activeProfileId);
 const isOpen = (css) => `document.querySelector('${css}')?.open === true`;
 const isClosed = (css) => `document.querySelector('${css}')?.open === false`;
@@ -38,9 +38,6 @@ describe('keyboard (native window)', { skip }, () => {
       `${isOpen('dialog.search-dialog')} && document.activeElement?.value === 'kahf' && document.querySelector('dialog.search-dialog [data-section="chapters"]')?.textContent.includes('Al-Kahf')`,
     );
 
-    // Emptied as a user's deletion does it: the driver's clear reports no input, so the dialog's
-    // next render (its verse results for "kahf") could put the kept query back before typing.
-    await ui.js(`const field = document.activeElement; field.value = ''; field.dispatchEvent(new Event('input', { bubbles: true }));`);
     await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '2:255');
     await ui.keys(K.Enter);
     await ui.waitFor(`document.activeElement?.id === 'verse-2:255'`, { timeoutMs: 30_000 }).catch(async (error) => {

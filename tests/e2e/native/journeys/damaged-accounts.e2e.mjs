@@ -8,7 +8,7 @@ import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync
 import { join } from 'node:path';
 import { journeySkipReason } from '../../lib/journeys.mjs';
 import { noDisplayReason } from '../../lib/webdriver.mjs';
-import { readAccountsFile, startNativeJourney, until } from './nativeApp.mjs';
+import { Keys, readAccountsFile, startNativeJourney, until } from './nativeApp.mjs';
 
 const j = journeySkipReason() ? null : await startNativeJourney();
 const skip = journeySkipReason() || (j ? false : noDisplayReason);
@@ -201,6 +201,7 @@ describe('damaged accounts data (native window)', { skip }, () => {
     // A later change is saved after anything the restore set off.
     await ui.nav('Account');
     await ui.type('input[type="number"]', null, '33');
+    await ui.keys(Keys.Enter);
     const doc = await until(() => {
       const d = readAccountsFile(home);
       return d?.profiles[0].dailyGoalAyahs === 33 && d;

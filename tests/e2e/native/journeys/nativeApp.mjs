@@ -152,7 +152,11 @@ export class NativeUi {
 
   async type(css, name, text) {
     const id = await this.find(css, name);
-    await this.app.cmd('POST', `/element/${id}/clear`, {}).catch(() => {});
+    // Emptied as a user's deletion does it, with an input event: the driver's own clear sends
+    // none, so a view's next render puts the value it kept back in front of the typed text.
+    await this.app.execute(`const field = arguments[0]; field.value = ''; field.dispatchEvent(new Event('input', { bubbles: true }));`, [
+      { [ELEMENT]: id },
+    ]);
     await this.app.cmd('POST', `/element/${id}/value`, { text });
   }
 
@@ -190,4 +194,4 @@ export class NativeUi {
   }
 }
 
-export const Keys = { Control: '\uE009', Escape: '\uE00C' };
+export const Keys = { Control: '\uE009', Enter: '\uE007', Escape: '\uE00C' };
