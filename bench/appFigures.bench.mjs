@@ -98,19 +98,24 @@ async function offlineSurah(app) {
     const url = window.miraqNative.savedSurahUrl?.(7, 2);
     const times = { listener: [], bridge: [], parse: [] };
     let texts = null;
-    for (let k = 0; k < 9; k++) {
-      let t = performance.now();
+    const viaBridge = async () => {
+      const t = performance.now();
       const bundle = await window.miraqNative.invoke('get_offline_surah', { reciterId: 7, chapterId: 2 });
       times.bridge.push(performance.now() - t);
       if (bundle.verses.length !== 286) throw 'wrong bundle';
       texts ??= [JSON.stringify(bundle.verses), JSON.stringify(bundle.audioData)];
-      if (url) {
-        t = performance.now();
-        const fetched = await (await fetch(url, { cache: 'no-store' })).json();
-        times.listener.push(performance.now() - t);
-        if (fetched.verses.length !== 286 || fetched.meta.key !== '7_2') throw 'wrong bundle from the listener';
-      }
-      t = performance.now();
+    };
+    const viaListener = async () => {
+      const t = performance.now();
+      const bundle = await (await fetch(url, { cache: 'no-store' })).json();
+      times.listener.push(performance.now() - t);
+      if (bundle.verses.length !== 286 || bundle.meta.key !== '7_2') throw 'wrong bundle from the listener';
+    };
+    // Each way goes first in turn: the one after pays for collecting the other's garbage.
+    for (let k = 0; k < 10; k++) {
+      const ways = url ? (k % 2 ? [viaListener, viaBridge] : [viaBridge, viaListener]) : [viaBridge];
+      for (const way of ways) await way();
+      const t = performance.now();
       const parsed = texts.map((x) => JSON.parse(x));
       times.parse.push(performance.now() - t);
       if (parsed[0].length !== 286) throw 'wrong parse';
