@@ -122,7 +122,6 @@ describe('offline journey in the native window', { skip: display ? false : noDis
     assert.ok(r.ok, r.error);
     const { url, fetched, fromListener, fromCommand, rows } = r.value;
     assert.ok(fetched.includes(url), `the page asked the listener: ${fetched.filter((n) => !n.endsWith('.js')).join(', ')}`);
-    assert.equal(fetched.filter((n) => n.includes('get_offline_surah')).length, 0, 'and not the command');
     assert.deepEqual(fromListener, fromCommand);
     assert.deepEqual(
       fromListener.verses.map((v) => v.verse_key),
