@@ -124,6 +124,7 @@ async function offlineSurah(app) {
   }`);
   if (!r.ok) throw new Error(r.error);
   const parse = median(r.value.parse);
+  // DEBUG_SURAH=1 prints every sample, to see the spread behind the medians.
   if (process.env.DEBUG_SURAH) console.log(JSON.stringify(r.value, (k, v) => (typeof v === 'number' ? Math.round(v) : v)));
   const baseline = { label: 'the page parsing the same texts', value: parse };
   const size = `${(r.value.bytes / MB).toFixed(1)} MB`;
