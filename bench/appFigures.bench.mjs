@@ -1,8 +1,8 @@
 // Figures of the running app, each against a baseline in the same run:
 // - the host process's resident memory at rest, and its growth while read_offline_audio answers
 //   a 50 MB file (target: growth under 3x the file);
-// - get_offline_surah of chapter 2 with every word, through the bridge into the page, against
-//   the page parsing the same texts itself;
+// - get_offline_surah of chapter 2 with every word into the page, from the saved-chapter listener
+//   as the page reads it and through the bridge, against the page parsing the same texts itself;
 // - process start to the reader's first verse row, against start to first paint of a one-line page;
 // - pressing play on a saved 100 MB recitation to its first sound, against the same for a 1 MB one
 //   (the stream, the old bridge read and a MediaSource), and the memory it takes while it plays;
@@ -92,16 +92,30 @@ async function memory(app, home, size) {
 }
 
 async function offlineSurah(app) {
+  // The page's way (the listener's one-piece answer, as ui/storage/storage.ts reads it) and the
+  // bridge command, taken in turns with the baseline so load swings hit all three alike.
   const r = await app.evaluate(`async () => {
-    const times = { bridge: [], parse: [] };
+    const url = window.miraqNative.savedSurahUrl?.(7, 2);
+    const times = { listener: [], bridge: [], parse: [] };
     let texts = null;
-    for (let k = 0; k < 7; k++) {
-      let t = performance.now();
+    const viaBridge = async () => {
+      const t = performance.now();
       const bundle = await window.miraqNative.invoke('get_offline_surah', { reciterId: 7, chapterId: 2 });
       times.bridge.push(performance.now() - t);
       if (bundle.verses.length !== 286) throw 'wrong bundle';
       texts ??= [JSON.stringify(bundle.verses), JSON.stringify(bundle.audioData)];
-      t = performance.now();
+    };
+    const viaListener = async () => {
+      const t = performance.now();
+      const bundle = await (await fetch(url, { cache: 'no-store' })).json();
+      times.listener.push(performance.now() - t);
+      if (bundle.verses.length !== 286 || bundle.meta.key !== '7_2') throw 'wrong bundle from the listener';
+    };
+    // Each way goes first in turn: the one after pays for collecting the other's garbage.
+    for (let k = 0; k < 10; k++) {
+      const ways = url ? (k % 2 ? [viaListener, viaBridge] : [viaBridge, viaListener]) : [viaBridge];
+      for (const way of ways) await way();
+      const t = performance.now();
       const parsed = texts.map((x) => JSON.parse(x));
       times.parse.push(performance.now() - t);
       if (parsed[0].length !== 286) throw 'wrong parse';
@@ -109,16 +123,32 @@ async function offlineSurah(app) {
     return { ...times, bytes: texts[0].length + texts[1].length };
   }`);
   if (!r.ok) throw new Error(r.error);
-  const bridge = median(r.value.bridge);
   const parse = median(r.value.parse);
+  // DEBUG_SURAH=1 prints every sample, to see the spread behind the medians.
+  if (process.env.DEBUG_SURAH) console.log(JSON.stringify(r.value, (k, v) => (typeof v === 'number' ? Math.round(v) : v)));
+  const baseline = { label: 'the page parsing the same texts', value: parse };
+  const size = `${(r.value.bytes / MB).toFixed(1)} MB`;
+  if (r.value.listener.length > 0) {
+    const listener = median(r.value.listener);
+    report({
+      name: `get_offline_surah, chapter 2 with words (${size}), as the page opens it`,
+      value: listener,
+      unit: 'ms',
+      baseline,
+      target: '<= 2x',
+      met: listener <= 2 * parse,
+      note: "the saved-chapter listener's one-piece answer, decoded with Response.json()",
+    });
+  }
+  const bridge = median(r.value.bridge);
   report({
-    name: `get_offline_surah, chapter 2 with words (${(r.value.bytes / MB).toFixed(1)} MB)`,
+    name: `get_offline_surah, chapter 2 with words (${size}), through the bridge`,
     value: bridge,
     unit: 'ms',
-    baseline: { label: 'the page parsing the same texts', value: parse },
-    target: '<= 2x',
-    met: bridge <= 2 * parse,
-    note: 'the host checks the stored texts and passes them through; the page parses them',
+    baseline,
+    target: r.value.listener.length > 0 ? undefined : '<= 2x',
+    met: r.value.listener.length > 0 ? undefined : bridge <= 2 * parse,
+    note: 'the command: hosts without the listener (Windows) and the fallback',
   });
 }
 

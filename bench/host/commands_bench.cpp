@@ -71,11 +71,8 @@ std::size_t plain_read(const fs::path& path) {
 
 miraq::store::OfflineSurahMeta meta_for(std::uint32_t reciter, std::uint32_t chapter,
                                         std::uint64_t audio_size) {
-  miraq::store::OfflineSurahMeta meta;
-  meta.key = miraq::store::storage_key(reciter, chapter);
-  meta.reciter_id = reciter;
+  miraq::store::OfflineSurahMeta meta = miraq::store::bundle_meta(reciter, chapter);
   meta.reciter_name = "Bench Reciter";
-  meta.chapter_id = chapter;
   meta.surah_name = "Chapter " + std::to_string(chapter);
   meta.surah_arabic = "placeholder";
   meta.verses_count = 286;

@@ -5,6 +5,8 @@ export interface NativeBridge {
   invoke(command: string, args?: object): Promise<unknown>;
   /** Where the host streams a saved recitation from disk, for hosts that offer it. */
   savedAudioUrl?(reciterId: number, chapterId: number): string;
+  /** Where the host serves a saved chapter's bundle (get_offline_surah's answer) in one piece. */
+  savedSurahUrl?(reciterId: number, chapterId: number): string;
 }
 
 declare global {
@@ -52,6 +54,12 @@ function bridge(): NativeBridge | undefined {
 export function savedAudioStreamUrl(reciterId: number, chapterId: number): string | null {
   const native = bridge();
   return typeof native?.savedAudioUrl === 'function' ? native.savedAudioUrl(reciterId, chapterId) : null;
+}
+
+/** The host's address of a saved chapter's bundle, or null when it offers none. */
+export function savedSurahBundleUrl(reciterId: number, chapterId: number): string | null {
+  const native = bridge();
+  return typeof native?.savedSurahUrl === 'function' ? native.savedSurahUrl(reciterId, chapterId) : null;
 }
 
 /** True inside the desktop host. Checked on every call: the host may inject late, tests swap it. */

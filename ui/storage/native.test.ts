@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ChapterAudio, VerseRecord } from '../content/types';
 import {
   downloadSurahOffline,
+  getOfflineSurah,
   getOfflineTextChapter,
   isNativeRuntime,
   listOfflineTextChapters,
@@ -274,6 +275,41 @@ describe('offline operations in the app', () => {
     expect(await readOfflineAudioUrl(7, 1)).toBe(url);
     expect(probe.mock.calls.map(([u, init]) => [u, init?.method])).toEqual([['http://127.0.0.1:4000/saved-audio/t/7/1', 'HEAD']]);
     expect(bridge.calls).toEqual([]);
+  });
+
+  it.each([
+    { case: 'a whole answer', answer: () => new Response('{"meta":{"key":"7_1"},"verses":[],"audioData":{}}'), fromCommand: false },
+    { case: 'no saved chapter', answer: () => new Response('Offline surah not found', { status: 404 }), fromCommand: true },
+    { case: 'a broken bundle', answer: () => new Response('verses.json: bad', { status: 500 }), fromCommand: true },
+    { case: 'a refused token', answer: () => new Response('Forbidden', { status: 403 }), fromCommand: true },
+    { case: 'a cut answer', answer: () => new Response('{"meta":{"key":"7_1"},"ver'), fromCommand: true },
+    { case: 'no listener', answer: () => Promise.reject(new TypeError('Load failed')), fromCommand: true },
+  ])('opens a saved chapter from the host listener, or through the command after $case', async ({ answer, fromCommand }) => {
+    const bundle = { meta: { key: '7_1', from: 'command' }, verses: [{ verse_key: '1:1' }], audioData: {} };
+    const bridge = installFakeBridge({ get_offline_surah: () => bundle });
+    const { invoke } = window.miraqNative!;
+    window.miraqNative = Object.freeze({
+      invoke,
+      savedSurahUrl: (r: number, c: number) => `http://127.0.0.1:4000/saved-surah/t/${r}/${c}`,
+    });
+    const fetched = vi.fn((_url: string, _init?: RequestInit) => Promise.resolve(answer()));
+    vi.stubGlobal('fetch', fetched);
+    const got = await getOfflineSurah(7, 1);
+    expect(fetched.mock.calls.map(([u]) => u)).toEqual(['http://127.0.0.1:4000/saved-surah/t/7/1']);
+    expect(bridge.calls.map((c) => c.command)).toEqual(fromCommand ? ['get_offline_surah'] : []);
+    expect(got).toEqual(fromCommand ? bundle : { meta: { key: '7_1' }, verses: [], audioData: {} });
+  });
+
+  it('keeps the command for hosts without the listener, and its errors', async () => {
+    installFakeBridge({
+      get_offline_surah: () => {
+        throw 'verses.json: expected value';
+      },
+    });
+    const fetched = vi.fn();
+    vi.stubGlobal('fetch', fetched);
+    await expect(getOfflineSurah(7, 1)).rejects.toThrow('verses.json: expected value');
+    expect(fetched).not.toHaveBeenCalled();
   });
 
   it('fails soft on optional reads', async () => {

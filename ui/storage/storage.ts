@@ -1,5 +1,5 @@
 import type { VerseRecord } from '../content/types';
-import { invokeCommand, isNativeRuntime, savedAudioStreamUrl } from './bridge';
+import { invokeCommand, isNativeRuntime, savedAudioStreamUrl, savedSurahBundleUrl } from './bridge';
 import type { DownloadRequest, DownloadSurahPayload, OfflineSurahMeta, SurahBundle } from './types';
 import {
   webDeleteOfflineSurah,
@@ -38,7 +38,25 @@ export async function downloadSurahOffline(request: DownloadRequest): Promise<Of
 
 export async function getOfflineSurah(reciterId: number, chapterId: number): Promise<SurahBundle | null> {
   if (!isNativeRuntime()) return webGetOfflineSurah(reciterId, chapterId);
+  const fast = await fetchSurahBundle(reciterId, chapterId);
+  if (fast) return fast;
   return (await invokeCommand('get_offline_surah', { reciterId, chapterId })) ?? null;
+}
+
+/**
+ * The bundle in one piece from the host's listener, where it has one; the bridge hands long
+ * answers over in small pieces. Null for anything but a whole answer: the command then says
+ * whether the chapter is saved and what is wrong with it.
+ */
+async function fetchSurahBundle(reciterId: number, chapterId: number): Promise<SurahBundle | null> {
+  const url = savedSurahBundleUrl(reciterId, chapterId);
+  if (!url) return null;
+  try {
+    const response = await fetch(url, { cache: 'no-store' });
+    return response.ok ? ((await response.json()) as SurahBundle) : null;
+  } catch {
+    return null;
+  }
 }
 
 export async function listOfflineSurahs(): Promise<OfflineSurahMeta[]> {

@@ -1,5 +1,6 @@
 #include "core/json.hpp"
 
+#include <array>
 #include <optional>
 #include <set>
 #include <string>
@@ -290,9 +291,31 @@ class PlainJsonScanner {
     return true;
   }
 
+  // Bytes a string may hold as they are: printable ASCII but the quote and the backslash.
+  static constexpr std::array<bool, 256> plain_in_string = [] {
+    std::array<bool, 256> table{};
+    for (int b = 0x20; b < 0x80; ++b) table[static_cast<std::size_t>(b)] = b != '"' && b != '\\';
+    return table;
+  }();
+
   bool string() {
     ++i_;
     while (more()) {
+      // A saved chapter is mostly such runs and two-byte letters (Arabic); they are taken here
+      // without a call per character, which keeps the check a fraction of the page's parse.
+      const auto* at = reinterpret_cast<const unsigned char*>(text_.data()) + i_;
+      const auto* end = reinterpret_cast<const unsigned char*>(text_.data()) + text_.size();
+      while (at != end) {
+        if (plain_in_string[*at]) {
+          ++at;
+        } else if (*at >= 0xC2 && *at <= 0xDF && end - at >= 2 && (at[1] & 0xC0) == 0x80) {
+          at += 2;
+        } else {
+          break;
+        }
+      }
+      i_ = static_cast<std::size_t>(at - reinterpret_cast<const unsigned char*>(text_.data()));
+      if (!more()) return false;
       const auto b = static_cast<unsigned char>(peek());
       if (b == '"') {
         ++i_;
@@ -300,10 +323,8 @@ class PlainJsonScanner {
       }
       if (b == '\\') {
         if (!escape()) return false;
-      } else if (b < 0x20) {
-        return false;
       } else if (b < 0x80) {
-        ++i_;
+        return false;  // a control character
       } else {
         const std::size_t n = utf8_sequence_length(text_.substr(i_));
         if (n == 0) return false;

@@ -16,6 +16,7 @@ constexpr std::string_view script_template = R"js((() => {
   const base = '@BASE@/';
   const header = '@HEADER@';
   const savedAudioBase = '@SAVED_AUDIO@';
+  const savedSurahBase = '@SAVED_SURAH@';
   const post = window.fetch.bind(window);
   const stringify = JSON.stringify;
   const parse = JSON.parse;
@@ -40,7 +41,12 @@ constexpr std::string_view script_template = R"js((() => {
   // without a listener leave it out and the page reads the file through invoke.
   const savedAudioUrl = (reciterId, chapterId) =>
     savedAudioBase + encode(String(reciterId)) + '/' + encode(String(chapterId));
-  const api = savedAudioBase ? { invoke, savedAudioUrl } : { invoke };
+  // A saved chapter's bundle in one piece; the page falls back to get_offline_surah without it.
+  const savedSurahUrl = (reciterId, chapterId) =>
+    savedSurahBase + encode(String(reciterId)) + '/' + encode(String(chapterId));
+  const api = { invoke };
+  if (savedAudioBase) api.savedAudioUrl = savedAudioUrl;
+  if (savedSurahBase) api.savedSurahUrl = savedSurahUrl;
   Object.defineProperty(window, 'miraqNative', {
     value: Object.freeze(api),
     writable: false,
@@ -57,10 +63,12 @@ void replace(std::string& text, std::string_view from, std::string_view to) {
 
 }  // namespace
 
-std::string bridge_user_script(std::string_view key, std::string_view saved_audio_base) {
+std::string bridge_user_script(std::string_view key, std::string_view saved_audio_base,
+                               std::string_view saved_surah_base) {
   std::string script(script_template);
   replace(script, "@KEY@", key);
   replace(script, "@SAVED_AUDIO@", saved_audio_base);
+  replace(script, "@SAVED_SURAH@", saved_surah_base);
   replace(script, "@BASE@", app::bridge_origin);
   replace(script, "@HEADER@", bridge_key_header);
   return script;

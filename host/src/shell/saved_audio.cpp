@@ -32,9 +32,10 @@ ByteRangeAnswer unsatisfiable(std::uint64_t size) {
 
 }  // namespace
 
-std::optional<SavedAudioId> saved_audio_of(std::string_view url_path, std::string_view token) {
-  if (token.empty() || !url_path.starts_with(saved_audio_prefix)) return std::nullopt;
-  std::string_view rest = url_path.substr(saved_audio_prefix.size());
+std::optional<SavedAudioId> saved_file_of(std::string_view url_path, std::string_view prefix,
+                                          std::string_view token) {
+  if (token.empty() || prefix.empty() || !url_path.starts_with(prefix)) return std::nullopt;
+  std::string_view rest = url_path.substr(prefix.size());
   const auto slash = rest.find('/');
   if (slash == std::string_view::npos || !constant_time_equal(rest.substr(0, slash), token)) {
     return std::nullopt;
@@ -48,9 +49,10 @@ std::optional<SavedAudioId> saved_audio_of(std::string_view url_path, std::strin
   return SavedAudioId{*reciter, *chapter};
 }
 
-std::string saved_audio_path(std::string_view token, const SavedAudioId& id) {
-  return std::string(saved_audio_prefix) + std::string(token) + "/" +
-         std::to_string(id.reciter_id) + "/" + std::to_string(id.chapter_id);
+std::string saved_file_path(std::string_view prefix, std::string_view token,
+                            const SavedAudioId& id) {
+  return std::string(prefix) + std::string(token) + "/" + std::to_string(id.reciter_id) + "/" +
+         std::to_string(id.chapter_id);
 }
 
 ByteRangeAnswer answer_range(std::optional<std::string_view> range, std::uint64_t size) {

@@ -51,6 +51,12 @@ TEST(PlainJson, TakesOnlyWhatTheParserTakesAndReadsAlike) {
       {"\"\xFF\"", false},          // not UTF-8
       {"\"\xC0\xAF\"", false},      // overlong
       {"\"\xED\xA0\x80\"", false},  // encoded surrogate
+      {"\"\xD8\"", false},          // a letter cut short
+      {"\"\xD8", false},            //   at the very end
+      {"\"\xD8\xA7\xD8"
+       "A\"",
+       false},                  //   after a whole one
+      {"\"\xC1\x81\"", false},  // overlong two-byte form
       {"\"abc", false},
       {"1e400", false},  // past the double range
       {std::string("[1]\0", 4), false},

@@ -13,35 +13,49 @@ namespace {
 constexpr std::string_view token =
     "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 
-TEST(SavedAudioPath, NamesOneRecitationOnlyWithThisRunsToken) {
-  const std::string good = saved_audio_path(token, {7, 114});
-  ASSERT_EQ(good, "/saved-audio/" + std::string(token) + "/7/114");
-  const auto id = saved_audio_of(good, token);
-  ASSERT_TRUE(id);
-  EXPECT_EQ(id->reciter_id, 7U);
-  EXPECT_EQ(id->chapter_id, 114U);
+TEST(SavedAudioPath, NamesOneChapterOnlyWithThisRunsTokenOnItsOwnRoute) {
+  struct Route {
+    std::string_view prefix;
+    std::optional<SavedAudioId> (*of)(std::string_view, std::string_view);
+    std::string_view other;  // the other route's prefix
+  };
+  for (const Route& route : {Route{saved_audio_prefix, &saved_audio_of, saved_surah_prefix},
+                             Route{saved_surah_prefix, &saved_surah_of, saved_audio_prefix}}) {
+    const std::string p(route.prefix);
+    const std::string good = saved_file_path(route.prefix, token, {7, 114});
+    ASSERT_EQ(good, p + std::string(token) + "/7/114");
+    const auto id = route.of(good, token);
+    ASSERT_TRUE(id) << good;
+    EXPECT_EQ(id->reciter_id, 7U);
+    EXPECT_EQ(id->chapter_id, 114U);
 
-  const std::string t(token);
-  std::string other = t;
-  other.back() = '0';
-  const std::string none;
-  for (const std::string& bad : std::array<std::string, 12>{
-           "/saved-audio/" + other + "/7/114",         // another token
-           "/saved-audio/" + t.substr(1) + "/7/114",   // a shorter one
-           none + "/saved-audio//7/114",               // none
-           none + "/saved-audio/7/114",                // none, ids shifted
-           "/other/" + t + "/7/114",                   // another route
-           "/saved-audio/" + t + "/7/114/",            // anything after the ids
-           "/saved-audio/" + t + "/7/114/../../x",     //
-           "/saved-audio/" + t + "/7/..%2Fmeta.json",  //
-           "/saved-audio/" + t + "/07/114",            // a second spelling of an id
-           "/saved-audio/" + t + "/-7/114",            //
-           "/saved-audio/" + t + "/7/4294967296",      // past 32 bits
-           "/saved-audio/" + t + "/7",                 //
-       }) {
-    EXPECT_FALSE(saved_audio_of(bad, token)) << bad;
+    const std::string t(token);
+    std::string other = t;
+    other.back() = '0';
+    // The other route's name in front of this one's path.
+    const std::string nested =
+        std::string(route.other.substr(0, route.other.size() - 1)).append(p).append(t) + "/7/114";
+    for (const std::string& bad : std::array<std::string, 13>{
+             p + other + "/7/114",        // another token
+             p + t.substr(1) + "/7/114",  // a shorter one
+             p + "/7/114",                // none
+             p + "7/114",                 // none, ids shifted
+             "/other/" + t + "/7/114",    // another route
+             nested,
+             p + t + "/7/114/",            // anything after the ids
+             p + t + "/7/114/../../x",     //
+             p + t + "/7/..%2Fmeta.json",  //
+             p + t + "/07/114",            // a second spelling of an id
+             p + t + "/-7/114",            //
+             p + t + "/7/4294967296",      // past 32 bits
+             p + t + "/7",                 //
+         }) {
+      EXPECT_FALSE(route.of(bad, token)) << bad;
+    }
+    // One route's path opens nothing on the other.
+    EXPECT_FALSE(saved_file_of(good, route.other, token)) << good;
+    EXPECT_FALSE(route.of(p + "/7/114", "")) << "an empty token opens nothing";
   }
-  EXPECT_FALSE(saved_audio_of("/saved-audio//7/114", "")) << "an empty token opens nothing";
 }
 
 TEST(SavedAudioRange, AnswersOneRangeAndTheWholeFileForAnythingElse) {

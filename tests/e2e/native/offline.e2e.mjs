@@ -106,4 +106,35 @@ describe('offline journey in the native window', { skip: display ? false : noDis
     assert.equal(await toast(), '');
     await app.screenshot('native-offline-playing');
   });
+
+  it('opened the saved chapter from the listener in one piece, with the verses the command has', async () => {
+    // Still the restarted window of the case before, the service gone.
+    const folder = join(home.dataHome, 'com.miraq.quran/offline/7_1');
+    const saved = JSON.parse(readFileSync(join(folder, 'verses.json'), 'utf8'));
+    const r = await app.evaluate(`async () => {
+      const url = window.miraqNative.savedSurahUrl(7, 1);
+      const fetched = performance.getEntriesByType('resource').map((e) => e.name);
+      const fromListener = await (await fetch(url, { cache: 'no-store' })).json();
+      const fromCommand = await window.miraqNative.invoke('get_offline_surah', { reciterId: 7, chapterId: 1 });
+      const rows = [...document.querySelectorAll('.verse-row')].map((row) => ({ id: row.id, text: row.textContent }));
+      return { url, fetched, fromListener, fromCommand, rows };
+    }`);
+    assert.ok(r.ok, r.error);
+    const { url, fetched, fromListener, fromCommand, rows } = r.value;
+    assert.ok(fetched.includes(url), `the page asked the listener: ${fetched.filter((n) => !n.endsWith('.js')).join(', ')}`);
+    assert.deepEqual(fromListener, fromCommand);
+    assert.deepEqual(
+      fromListener.verses.map((v) => v.verse_key),
+      saved.map((v) => v.verse_key),
+    );
+    assert.deepEqual(
+      rows.map((row) => row.id),
+      saved.map((v) => `verse-${v.verse_key}`),
+    );
+    for (const [k, verse] of saved.entries()) {
+      for (const word of verse.words.filter((w) => w.char_type_name === 'word')) {
+        assert.ok(rows[k].text.includes(word.text_uthmani), `${verse.verse_key} shows ${word.text_uthmani}`);
+      }
+    }
+  });
 });

@@ -64,6 +64,7 @@ describe('main window', { skip: display ? false : noDisplayReason }, () => {
         members: Object.keys(window.miraqNative),
         invoke: typeof window.miraqNative.invoke,
         savedAudioUrl: typeof window.miraqNative.savedAudioUrl,
+        savedSurahUrl: typeof window.miraqNative.savedSurahUrl,
         keyVisible: /[0-9a-f]{64}/.test(String(window.miraqNative.invoke)) ? 'source' :
           Object.getOwnPropertyNames(window).some((k) => {
             try { return typeof window[k] === 'string' && /^[0-9a-f]{64}$/.test(window[k]); } catch { return false; }
@@ -72,14 +73,15 @@ describe('main window', { skip: display ? false : noDisplayReason }, () => {
     }`);
     assert.deepEqual(r, {
       ok: true,
-      // Beside the commands, the saved-audio stream's address, whose own token is not the bridge key.
+      // Beside the commands, the saved-chapter listener's addresses, whose own token is not the bridge key.
       value: {
         frozen: true,
         writable: false,
         configurable: false,
-        members: ['invoke', 'savedAudioUrl'],
+        members: ['invoke', 'savedAudioUrl', 'savedSurahUrl'],
         invoke: 'function',
         savedAudioUrl: 'function',
+        savedSurahUrl: 'function',
         keyVisible: 'no',
       },
     });

@@ -112,9 +112,10 @@ GdkPixbuf* set_window_icon(GtkWindow* window, const assets::AssetSet& set) {
 }
 
 WebKitUserContentManager* new_content_manager(const std::string& key,
-                                              const std::string& saved_audio_base) {
+                                              const std::string& saved_audio_base,
+                                              const std::string& saved_surah_base) {
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
-  const std::string source = shell::bridge_user_script(key, saved_audio_base);
+  const std::string source = shell::bridge_user_script(key, saved_audio_base, saved_surah_base);
   const std::string app_pages = std::string(app::app_origin) + "/*";
   const std::array<const gchar*, 2> allow{app_pages.c_str(), nullptr};
   WebKitUserScript* script =
@@ -151,11 +152,14 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
                    nullptr,
                    std::this_thread::get_id(),
                    context.content_security_policy};
-  // Without the listener saved recitations still play: the page reads them through the bridge.
+  // Without the listener saved chapters still open and play: the page reads them through the
+  // bridge.
   auto saved_audio = start_saved_audio_server();
   std::string saved_audio_base;
+  std::string saved_surah_base;
   if (saved_audio) {
     saved_audio_base = (*saved_audio)->base;
+    saved_surah_base = (*saved_audio)->surah_base;
     state.content_security_policy =
         app::with_saved_audio_source(state.content_security_policy, (*saved_audio)->origin);
   } else {
@@ -182,7 +186,7 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
                                          on_bridge_request, &state, nullptr);
 
   const GObjectPtr<WebKitUserContentManager> content(
-      new_content_manager(state.key, saved_audio_base));
+      new_content_manager(state.key, saved_audio_base, saved_surah_base));
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, context.window.developer_tools);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(),

@@ -25,33 +25,43 @@ void answer_text(SoupServerMessage* msg, guint status, std::string_view text) {
                                    text.size());
 }
 
-void on_request(SoupServer* /*server*/, SoupServerMessage* msg, const char* path,
-                GHashTable* /*query*/, gpointer data) {
-  const auto* token = static_cast<const std::string*>(data);
+// A saved chapter's bundle, the same bytes get_offline_surah answers. Only 200 is an answer
+// the page takes; for anything else it asks the command, which says what is wrong.
+void answer_surah(SoupServerMessage* msg, const shell::SavedAudioId& id) {
+  auto dir = store::resolve_app_data_dir();
+  if (!dir) {
+    answer_text(msg, SOUP_STATUS_NOT_FOUND, "Offline surah not found");
+    return;
+  }
+  auto bundle = store::get_offline_surah(*dir, id.reciter_id, id.chapter_id);
+  if (!bundle) {
+    answer_text(msg, SOUP_STATUS_INTERNAL_SERVER_ERROR, bundle.error().message);
+    return;
+  }
+  if (!*bundle) {
+    answer_text(msg, SOUP_STATUS_NOT_FOUND, "Offline surah not found");
+    return;
+  }
+  // Handed over, not copied. Not labelled JSON: the engine then spends ~10 ms more on a
+  // cross-origin JSON answer before the page sees it; the page decodes it as JSON itself.
+  const std::size_t size = (*bundle)->size();
+  std::byte* block = (*bundle)->release().release();
+  const GBytesPtr body(g_bytes_new_with_free_func(
+      block, size, [](gpointer p) { delete[] static_cast<std::byte*>(p); }, block));
+  soup_server_message_set_status(msg, SOUP_STATUS_OK, nullptr);
+  soup_message_headers_set_content_type(soup_server_message_get_response_headers(msg),
+                                        "application/octet-stream", nullptr);
+  soup_message_body_append_bytes(soup_server_message_get_response_body(msg), body.get());
+}
+
+void answer_audio(SoupServerMessage* msg, const shell::SavedAudioId& id) {
   SoupMessageHeaders* out = soup_server_message_get_response_headers(msg);
-  soup_message_headers_replace(out, "Cache-Control", "no-store");
-  soup_message_headers_replace(out, "X-Content-Type-Options", "nosniff");
-  // The page's probe is a cross-origin fetch; no other page is told it may read the answer.
-  soup_message_headers_replace(out, "Access-Control-Allow-Origin",
-                               std::string(app::app_origin).c_str());
-  // Every request proves it comes from this run's page; whatever fails says the same.
-  const auto id = shell::saved_audio_of(path != nullptr ? path : "", *token);
-  if (!id) {
-    answer_text(msg, SOUP_STATUS_FORBIDDEN, "Forbidden");
-    return;
-  }
-  const std::string_view method = soup_server_message_get_method(msg);
-  if (method != "GET" && method != "HEAD") {
-    soup_message_headers_replace(out, "Allow", "GET, HEAD");
-    answer_text(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, "Method not allowed");
-    return;
-  }
   auto dir = store::resolve_app_data_dir();
   if (!dir) {
     answer_text(msg, SOUP_STATUS_NOT_FOUND, "Offline audio not found");
     return;
   }
-  const auto file = store::offline_audio_path(*dir, id->reciter_id, id->chapter_id);
+  const auto file = store::offline_audio_path(*dir, id.reciter_id, id.chapter_id);
   // Mapped, not read: the engine asks for parts as it plays and only those pages are touched.
   const std::unique_ptr<GMappedFile, MappedFileUnref> mapped(
       g_mapped_file_new(file.c_str(), FALSE, nullptr));
@@ -78,6 +88,36 @@ void on_request(SoupServer* /*server*/, SoupServerMessage* msg, const char* path
   soup_server_message_set_status(msg, static_cast<guint>(part.status), nullptr);
   soup_message_headers_set_content_type(out, "audio/mpeg", nullptr);
   soup_message_body_append_bytes(soup_server_message_get_response_body(msg), body.get());
+}
+
+void on_request(SoupServer* /*server*/, SoupServerMessage* msg, const char* path,
+                GHashTable* /*query*/, gpointer data) {
+  const auto* token = static_cast<const std::string*>(data);
+  SoupMessageHeaders* out = soup_server_message_get_response_headers(msg);
+  soup_message_headers_replace(out, "Cache-Control", "no-store");
+  soup_message_headers_replace(out, "X-Content-Type-Options", "nosniff");
+  // The page's reads are cross-origin fetches; no other page is told it may read the answer.
+  soup_message_headers_replace(out, "Access-Control-Allow-Origin",
+                               std::string(app::app_origin).c_str());
+  // Every request proves it comes from this run's page; whatever fails says the same.
+  const std::string_view url_path = path != nullptr ? path : "";
+  const auto audio = shell::saved_audio_of(url_path, *token);
+  const auto surah = audio ? std::nullopt : shell::saved_surah_of(url_path, *token);
+  if (!audio && !surah) {
+    answer_text(msg, SOUP_STATUS_FORBIDDEN, "Forbidden");
+    return;
+  }
+  const std::string_view method = soup_server_message_get_method(msg);
+  if (method != "GET" && method != "HEAD") {
+    soup_message_headers_replace(out, "Allow", "GET, HEAD");
+    answer_text(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, "Method not allowed");
+    return;
+  }
+  if (audio) {
+    answer_audio(msg, *audio);
+  } else {
+    answer_surah(msg, *surah);
+  }
 }
 
 }  // namespace
@@ -134,6 +174,7 @@ Result<std::unique_ptr<SavedAudioServer>> start_saved_audio_server() {
   if (port <= 0) return Error{"saved audio listener: no port"};
   s->origin = "http://127.0.0.1:" + std::to_string(port);
   s->base = s->origin + std::string(shell::saved_audio_prefix) + s->token + "/";
+  s->surah_base = s->origin + std::string(shell::saved_surah_prefix) + s->token + "/";
   s->thread_ = std::thread([context = s->context_, loop = s->loop_] {
     g_main_context_push_thread_default(context);
     g_main_loop_run(loop);

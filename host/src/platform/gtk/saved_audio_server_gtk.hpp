@@ -11,10 +11,11 @@
 
 namespace miraq::gtk {
 
-// The run's saved-audio listener: HTTP on 127.0.0.1 at a port the system picks, serving saved
-// recitations read-only, in ranges, to requests that carry the run's media token. The engine's
-// media element plays only http(s), blob and file sources, not the app's own schemes. It runs
-// on a thread of its own, so a busy window never holds up the sound.
+// The run's saved-chapter listener: HTTP on 127.0.0.1 at a port the system picks, serving saved
+// recitations read-only, in ranges, and saved chapters' bundle answers, to requests that carry
+// the run's media token. The engine's media element plays only http(s), blob and file sources,
+// not the app's own schemes, and reads a custom scheme's body in small pieces through the
+// window's loop. It runs on a thread of its own, so a busy window never holds up the sound.
 class SavedAudioServer {
  public:
   SavedAudioServer() = default;
@@ -25,8 +26,9 @@ class SavedAudioServer {
   ~SavedAudioServer();
 
   std::string token;
-  std::string origin;  // "http://127.0.0.1:<port>"
-  std::string base;    // origin + "/saved-audio/<token>/"
+  std::string origin;      // "http://127.0.0.1:<port>"
+  std::string base;        // origin + "/saved-audio/<token>/"
+  std::string surah_base;  // origin + "/saved-surah/<token>/"
 
  private:
   friend Result<std::unique_ptr<SavedAudioServer>> start_saved_audio_server();
