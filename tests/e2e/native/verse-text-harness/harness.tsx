@@ -79,9 +79,11 @@ function Table() {
   useEffect(() => {
     loadTable().then(async (v) => {
       setVerses(v);
+      // Every face the page declares is loaded before the lines are measured. Faces otherwise
+      // load on first use, and a row laid out only for the measuring (or for a whole-page
+      // picture) would ask for a fallback face then, which changes its wrapping after it.
+      await Promise.all([...document.fonts].map((f) => f.load().catch(() => null)));
       await document.fonts.ready;
-      // Fonts load on first use: wait for every face the page asked for, then one frame.
-      await Promise.all([...document.fonts].map((f) => (f.status === 'loading' ? f.loaded : null)));
       await shapedRows();
       requestAnimationFrame(() => document.documentElement.setAttribute('data-ready', 'true'));
     });

@@ -6,7 +6,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { hasChromium } from '../../lib/chromium.mjs';
 import { journeySkipReason } from '../../lib/journeys.mjs';
-import { closeWebJourney, nav, openApp, openWebJourney, shot, storedAccounts } from './webApp.mjs';
+import { closeWebJourney, nav, openApp, openWebJourney, shot, storedAccounts, untilVerseMarked } from './webApp.mjs';
 
 const skip = !hasChromium ? 'no /usr/bin/chromium' : journeySkipReason();
 const activeProfile = (doc) => doc.profiles.find((p) => p.id === doc.activeProfileId);
@@ -76,7 +76,7 @@ describe('listening practice (web page)', { skip }, () => {
       }).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['data-active-verse'] });
     });
     await page.getByRole('button', { name: 'Play surah' }).click();
-    await page.locator('[id="verse-2:7"][data-active-verse="true"]').waitFor({ timeout: 30_000 });
+    await untilVerseMarked(page, '2:7', 30_000);
     // The reader followed the recitation past its own play button: the dock keeps pause on screen.
     const dock = page.getByRole('group', { name: 'Listening controls' });
     await dock.waitFor();

@@ -6,7 +6,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { hasChromium } from '../../lib/chromium.mjs';
 import { journeySkipReason } from '../../lib/journeys.mjs';
-import { closeWebJourney, nav, openWebJourney, shot, storedAccounts } from './webApp.mjs';
+import { closeWebJourney, nav, openWebJourney, shot, storedAccounts, untilVerseMarked } from './webApp.mjs';
 
 const skip = !hasChromium ? 'no /usr/bin/chromium' : journeySkipReason();
 const activeProfile = (doc) => doc.profiles.find((p) => p.id === doc.activeProfileId);
@@ -62,7 +62,7 @@ describe('journey 3: listening (web page)', { skip }, () => {
     await page.getByRole('heading', { level: 1, name: '1. Al-Fatihah' }).waitFor();
     await recordMarks(page);
     await page.getByRole('button', { name: 'Play surah' }).click();
-    await page.locator('[id="verse-1:3"][data-active-verse="true"]').waitFor({ timeout: 20_000 });
+    await untilVerseMarked(page, '1:3', 20_000);
     await shot(page, 'journey3-reader-following');
     const marks = await page.evaluate(() => window.__marks);
     const verses = marks.filter((m) => m[0] === 'verse').map((m) => m[1]);

@@ -7,7 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { hasChromium } from '../../lib/chromium.mjs';
 import { journeySkipReason } from '../../lib/journeys.mjs';
-import { closeWebJourney, nav, openWebJourney, shot } from './webApp.mjs';
+import { closeWebJourney, nav, openWebJourney, shot, untilVerseMarked } from './webApp.mjs';
 
 const skip = !hasChromium ? 'no /usr/bin/chromium' : journeySkipReason();
 const JUZ_30 = Array.from({ length: 37 }, (_, i) => 78 + i);
@@ -84,7 +84,7 @@ describe('journey 4: offline (web page)', { skip }, () => {
 
     // The saved chapter plays from the vault: a blob URL, and the marks move.
     await page.getByRole('button', { name: 'Play surah' }).click();
-    await page.locator('[id="verse-1:2"][data-active-verse="true"]').waitFor({ timeout: 20_000 });
+    await untilVerseMarked(page, '1:2', 20_000);
     await page.locator('.reader-actions').getByRole('button', { name: 'Pause' }).click();
 
     // An unsaved chapter reads from the built-in text.

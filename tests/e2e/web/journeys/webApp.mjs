@@ -90,3 +90,33 @@ export function storedAccounts(page) {
 }
 
 export const squash = (s) => s.replace(/\s+/g, ' ').trim();
+
+/**
+ * Waits until the recitation marks `key`; when it does not, the error says what every media
+ * element was doing and a picture is kept, so a failure on a loaded machine can be read later.
+ */
+export async function untilVerseMarked(page, key, timeout) {
+  try {
+    await page.locator(`[id="verse-${key}"][data-active-verse="true"]`).waitFor({ timeout });
+  } catch (error) {
+    const state = await page
+      .evaluate(() =>
+        JSON.stringify({
+          marked: document.querySelector('[data-active-verse="true"]')?.id ?? null,
+          status: document.querySelector('[role="status"]')?.textContent ?? '',
+          media: [...document.querySelectorAll('audio, video'), ...(window.__recitation ? [window.__recitation] : [])].map((m) => ({
+            src: m.currentSrc.slice(0, 80),
+            paused: m.paused,
+            time: m.currentTime,
+            ready: m.readyState,
+            network: m.networkState,
+            error: m.error?.code ?? null,
+          })),
+        }),
+      )
+      .catch((e) => `page state unavailable: ${e.message}`);
+    await page.screenshot({ path: artifactPath(`unmarked-${key.replace(':', '-')}-${Date.now()}`) }).catch(() => {});
+    error.message += `\npage: ${state}`;
+    throw error;
+  }
+}
