@@ -197,10 +197,13 @@ export class AppSession {
     const state = await this.execute(
       `const status = document.querySelector('[role="status"]')?.textContent ?? '';
        const active = document.activeElement;
-       const media = [...document.querySelectorAll('audio, video')].map((m) => ({ src: m.currentSrc.slice(0, 80), paused: m.paused, time: m.currentTime, ready: m.readyState, error: m.error?.code ?? null }));
+       // Elements in the page, and the detached one a test has kept (the recitation's is never in it).
+       const kept = [window.__media?.element, window.__recitation].filter((m) => m instanceof HTMLMediaElement);
+       const media = [...new Set([...document.querySelectorAll('audio, video'), ...kept])].map((m) => ({ src: m.currentSrc.slice(0, 80), paused: m.paused, time: m.currentTime, duration: m.duration, ready: m.readyState, network: m.networkState, error: m.error?.code ?? null }));
+       const counts = window.__media ? { loads: window.__media.loads, plays: window.__media.plays } : null;
        return JSON.stringify({ url: location.href, h1: document.querySelector('h1')?.textContent ?? null, status,
          focus: active ? active.tagName + (active.getAttribute('aria-label') ? ' ' + active.getAttribute('aria-label') : '') : null,
-         scrollY: Math.round(scrollY), media, text: (document.body?.innerText ?? '').replace(/\\s+/g, ' ').slice(0, 400) });`,
+         scrollY: Math.round(scrollY), media, counts, text: (document.body?.innerText ?? '').replace(/\\s+/g, ' ').slice(0, 400) });`,
     ).catch((error) => `page state unavailable: ${error.message}`);
     timeoutShots += 1;
     const shot = await this.screenshot(`timeout-${process.pid}-${timeoutShots}`).catch(() => null);
