@@ -155,7 +155,15 @@ describe('listening practice (web page)', { skip }, () => {
     await page.locator('.reader-actions').getByRole('button', { name: 'Play surah' }).click();
     const sample = () =>
       page.evaluate(async () => {
-        const word = document.querySelector('[data-active-word="true"]');
+        const frame = () => new Promise((done) => window.requestAnimationFrame(done));
+        // Between two verses no word is marked (the gap after each tone): a sample waits up to a
+        // second for the next mark, so only a recitation that stopped marking counts as unmarked.
+        const marking = window.performance.now() + 1000;
+        let word = document.querySelector('[data-active-word="true"]');
+        while (!word && window.performance.now() < marking) {
+          await frame();
+          word = document.querySelector('[data-active-word="true"]');
+        }
         if (!word) return null;
         const inView = () => {
           const r = word.getBoundingClientRect();
@@ -163,7 +171,7 @@ describe('listening practice (web page)', { skip }, () => {
         };
         // A word just out of view may be the follow's smooth scroll still under way: give it time.
         const until = window.performance.now() + 3000;
-        while (!inView() && window.performance.now() < until) await new Promise((done) => window.requestAnimationFrame(done));
+        while (!inView() && window.performance.now() < until) await frame();
         return { key: word.closest('[data-page]')?.getAttribute('data-page'), inView: inView() };
       });
     // Sampled once a second from the first marked word until the recitation has crossed a page,
