@@ -543,3 +543,48 @@ describe('word clips', () => {
     expect(audio().paused).toBe(false);
   });
 });
+
+describe('a load the engine stops reading', () => {
+  // Playing, then the element stands still with no data (as the window's engine sometimes leaves
+  // a file after its first bytes); `arriving` sends data now and then, as a slow network does.
+  async function stallAt(ms: number, { arriving = false } = {}) {
+    await load();
+    await player.togglePlay();
+    audio().advance(ms);
+    const loads = audio().loadCalls;
+    const plays = audio().playCalls;
+    audio().stalled = true;
+    audio().readyState = 2;
+    for (let t = 0; t < 10_000; t += 500) {
+      if (arriving) audio().emit('progress');
+      audio().advance(500);
+    }
+    return { loads: audio().loadCalls - loads, plays: audio().playCalls - plays };
+  }
+
+  it('loads the file again where it stood and plays on', async () => {
+    const at = positionMs(audio()) + 1200;
+    const again = await stallAt(1200);
+    expect(again.loads).toBeGreaterThanOrEqual(1);
+    expect(again.plays).toBe(again.loads);
+    audio().stalled = false;
+    audio().readyState = 4;
+    audio().metadata(70_000);
+    expect(positionMs(audio())).toBe(at);
+    expect(player.getSnapshot().isPlaying).toBe(true);
+  });
+
+  it('leaves a slow download, a paused file and a playing one alone', async () => {
+    expect((await stallAt(1200, { arriving: true })).loads).toBe(0);
+    audio().stalled = false;
+    audio().readyState = 4;
+    const loads = audio().loadCalls;
+    audio().advance(10_000);
+    player.pause();
+    audio().stalled = true;
+    audio().readyState = 2;
+    audio().advance(10_000);
+    expect(audio().loadCalls).toBe(loads);
+    expect(errors).toEqual([]);
+  });
+});

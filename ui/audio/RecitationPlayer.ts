@@ -2,6 +2,7 @@ import { ActiveMarks } from './activeMarks';
 import { writePlaybackSession } from './playbackSession';
 import { activeWordAt, findTimestampAt, verseNumberOf } from './timing';
 import { VerseGapTimers } from './verseGapTimers';
+import { StallWatch } from './stallWatch';
 import {
   initialPlaybackState,
   type ChapterAudio,
@@ -53,6 +54,7 @@ export class RecitationPlayer {
   private state: PlaybackState = { ...initialPlaybackState };
   readonly audio: PlayerMediaElement;
   readonly wordAudio: PlayerMediaElement;
+  private readonly stall: StallWatch;
   private timestamps: VerseTiming[] = [];
   private verseIndex = new Map<string, number>();
   private readonly listeners = new Set<PlaybackListener>();
@@ -107,6 +109,7 @@ export class RecitationPlayer {
   constructor(private readonly deps: PlayerDeps) {
     this.audio = deps.createMediaElement();
     this.audio.preload = 'metadata';
+    this.stall = new StallWatch(this.audio, () => this.reloadInPlace());
     this.wordAudio = deps.createMediaElement();
     this.wordAudio.preload = 'auto';
     this.attachEvents();
@@ -435,7 +438,17 @@ export class RecitationPlayer {
 
   private syncTick(): void {
     if (this.audio.paused || this.deps.isDocumentHidden()) return;
+    this.stall.tick(Date.now());
     this.syncAtTime(this.audio.currentTime * 1000);
+  }
+
+  /** Loads the file again where it stands and plays on: the engine stopped reading it. */
+  private reloadInPlace(): void {
+    if (!this.hasSource) return;
+    this.pendingSeekMs = this.audio.currentTime * 1000;
+    this.applyRate();
+    this.audio.load();
+    this.startQuietly(this.audio.play());
   }
 
   // ---- playback control ------------------------------------------------------------------

@@ -66,6 +66,8 @@ export interface PlayerMediaElement {
   /** Keeps the reciter's pitch when the rate is not 1. */
   preservesPitch?: boolean;
   preload: string;
+  /** How much of the file the element has to play on (HAVE_NOTHING 0 … HAVE_ENOUGH_DATA 4). */
+  readonly readyState?: number;
   load(): void;
   play(): Promise<void>;
   pause(): void;

@@ -20,6 +20,9 @@ export class FakeMedia implements PlayerMediaElement {
   defaultPlaybackRate = 0.5;
   preservesPitch = false;
   preload = '';
+  readyState = 4;
+  /** While set, playing does not move the position and the element has no data (a stalled load). */
+  stalled = false;
   loadCalls = 0;
   playCalls = 0;
   /** Failures for the coming play() calls, in order; undefined entries succeed. */
@@ -71,7 +74,7 @@ export class FakeMedia implements PlayerMediaElement {
     while (left > 0) {
       const step = Math.min(11, left);
       left -= step;
-      if (!this.paused) {
+      if (!this.paused && !this.stalled) {
         this.currentTime += (step * this.playbackRate) / 1000;
         if (Number.isFinite(this.duration) && this.currentTime >= this.duration) {
           this.currentTime = this.duration;
