@@ -15,6 +15,7 @@ import { accessStringsFor } from '../i18n/accessStrings';
 import { useState } from 'preact/hooks';
 import { useReminderTick } from './useReminderTick';
 import { useWebFontLink } from './useWebFontLink';
+import { useScrollInRange } from './useScrollInRange';
 import { RecoveryBoundary } from './RecoveryBoundary';
 import { downloadBackup } from '../accounts/backup';
 
@@ -29,6 +30,7 @@ export function AppShell({ services }: AppShellProps) {
   useKeyboardShortcuts(shell, () => setHelpOpen(true));
   useReminderTick(shell);
   useWebFontLink();
+  useScrollInRange(shell.view);
 
   if (!shell.store || !shell.activeProfile || !shell.settings) return null;
   const { strings } = shell;
