@@ -50,8 +50,16 @@ describe('recitation player in the window, files without a length header', { ski
     await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '18');
     await ui.click('button', 'Jump to 18. Al-Kahf');
     await ui.waitFor(`document.querySelector('h1')?.textContent === '18. Al-Kahf'`);
+    j.fake.clearRequests();
     await ui.click(READER_PLAY, 'Play surah');
-    await ui.waitFor(`document.querySelector('[id="verse-18:2"]')?.getAttribute('data-active-verse') === 'true'`, { timeoutMs: 30_000 });
+    await ui
+      .waitFor(`document.querySelector('[id="verse-18:2"]')?.getAttribute('data-active-verse') === 'true'`, { timeoutMs: 30_000 })
+      .catch((error) => {
+        // What the engine asked the service for, with the ranges, to tell a stalled load from a slow one.
+        const asked = j.fake.requests.filter((r) => r.path.endsWith('.mp3')).map((r) => ({ method: r.method, range: r.range, at: r.at }));
+        error.message += `\nrecitation requests: ${JSON.stringify(asked)}`;
+        throw error;
+      });
     // The scrubber's end is the file's length (over a minute for 110 verses), not a placeholder.
     await ui.waitFor(`(window.__media.element?.duration ?? 0) > 60`);
     const playing = await media();
@@ -83,6 +91,10 @@ describe('recitation player in the window, files without a length header', { ski
     await ui.click('button', 'Jump to Al-Fatihah 1:5');
     await ui.waitFor(`document.querySelector('h1')?.textContent === '1. Al-Fatihah'`);
     await ui.nav('Home');
+    // The reader followed the recitation far down; Home is shorter, and the page's offset must
+    // be within it, or the window aims presses on the fixed bar at the wrong place.
+    const scroll = await ui.js('const r = document.scrollingElement; return [r.scrollTop, r.scrollHeight - r.clientHeight];');
+    assert.ok(scroll[0] <= Math.max(0, scroll[1]), `scrolled ${scroll[0]} of ${scroll[1]}`);
     await ui.waitFor(`/^18\\. Al-Kahf \\(18:\\d+\\)$/.test(document.querySelector('${BAR} .player-bar-title')?.textContent ?? '')`);
     const before = await media();
     assert.equal(before.paused, false);

@@ -136,7 +136,10 @@ describe('reader in Chromium against the fake content service', { skip }, () => 
       await again.scrollIntoViewIfNeeded();
       assert.equal(await again.getByRole('button', { name: 'Bookmark verse 2:255' }).getAttribute('aria-pressed'), 'true');
       await again.getByRole('button', { name: 'Tafsir & note' }).click();
-      assert.equal(await dialog.getByLabel('Personal note').inputValue(), 'The verse of the Throne.');
+      // The dialog takes the saved note into its editor as it opens, a render after the press.
+      const field = dialog.getByLabel('Personal note');
+      await page.waitForFunction((el) => el.value !== '', await field.elementHandle(), { timeout: 10_000 }).catch(() => {});
+      assert.equal(await field.inputValue(), 'The verse of the Throne.');
       await dialog.getByRole('button', { name: 'Close' }).last().click();
 
       // Mushaf Flow of the same chapter: the first pages' fonts come from the fake.

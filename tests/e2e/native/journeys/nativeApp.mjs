@@ -120,7 +120,22 @@ export class NativeUi {
         return;
       } catch (error) {
         // A panel still sliding in is not reachable yet either; a few tries cover it.
-        if (!/not interactable|intercepted|stale/.test(error.message) || attempt >= 10) throw error;
+        if (!/not interactable|intercepted|stale/.test(error.message)) throw error;
+        if (attempt >= 10) {
+          // What stands where the click was aimed, to tell a covering layer from a moving target.
+          const seen = await this.app
+            .execute(
+              `const r = arguments[0].getBoundingClientRect(); const at = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+               return JSON.stringify({ rect: [r.x, r.y, r.width, r.height].map(Math.round), viewport: [innerWidth, innerHeight], at: at ? at.outerHTML.slice(0, 160) : null,
+                 dialogs: [...document.querySelectorAll('dialog[open]')].map((d) => d.className + (d.matches(':modal') ? ' (modal)' : '')), inert: !!arguments[0].closest('[inert]'),
+                 stack: document.elementsFromPoint(r.x + r.width / 2, r.y + r.height / 2).map((e) => e.tagName + '.' + e.className).slice(0, 6),
+                 chain: (() => { const out = []; for (let e = arguments[0]; e; e = e.parentElement) { const cs = getComputedStyle(e); out.push(e.tagName + '.' + e.className + ' ' + [cs.position, cs.visibility, cs.display, cs.pointerEvents, cs.opacity, cs.transform, cs.contentVisibility].join('/')); } return out; })() });`,
+              [{ [ELEMENT]: id }],
+            )
+            .catch(() => 'unknown');
+          error.message += `\ntarget: ${seen}`;
+          throw error;
+        }
         await this.app.execute(`arguments[0].scrollIntoView({ block: 'center', inline: 'center' })`, [{ [ELEMENT]: id }]).catch(() => {});
         await sleep(200);
       }
