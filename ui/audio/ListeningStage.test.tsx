@@ -7,6 +7,7 @@ import { en } from '../i18n/strings';
 import { firstLetterHint } from '../reader/memorize/reveal';
 import { createRevealStore } from '../reader/memorize/revealStore';
 import { ListeningStage, type ListeningStageProps } from './ListeningStage';
+import { stageProps } from './testing/stageProps';
 import { initialPlaybackState, type PlaybackState } from './types';
 
 const verses = fixtureVerses(2, 112);
@@ -17,28 +18,7 @@ const reciters = [
 
 function renderStage(overrides: Partial<ListeningStageProps> = {}) {
   const player = { stepVerse: vi.fn(), playWordClip: vi.fn() };
-  const props: ListeningStageProps = {
-    uiLanguage: 'en',
-    surah: fixtureChapter(2),
-    verses: verses[2],
-    reciters,
-    settings: defaultSettings(),
-    playback: { ...initialPlaybackState, chapterId: 2 },
-    isOnline: true,
-    downloadedReciterIds: new Set(),
-    player,
-    onOpenSurahDrawer: vi.fn(),
-    onSelectReciter: vi.fn(),
-    onChangeAmbient: vi.fn(),
-    onChangeAmbientVolume: vi.fn(),
-    onTogglePlaySurah: vi.fn(),
-    onChangeSpeed: vi.fn(),
-    onChangeVerseGap: vi.fn(),
-    onPlayFromVerse: vi.fn(),
-    onRepeatRange: vi.fn(),
-    onClearRange: vi.fn(),
-    ...overrides,
-  };
+  const props = stageProps({ surah: fixtureChapter(2), verses: verses[2], reciters, player, ...overrides });
   const view = render(<ListeningStage {...props} />);
   const update = (changes: Partial<ListeningStageProps>) => {
     Object.assign(props, changes);

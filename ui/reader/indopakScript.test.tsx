@@ -1,7 +1,8 @@
 import { cleanup, render } from '@testing-library/preact';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { defaultSettings, type SettingsRecord } from '../appearance/settings';
-import { ListeningStage, type ListeningStageProps } from '../audio/ListeningStage';
+import { ListeningStage } from '../audio/ListeningStage';
+import { stageProps } from '../audio/testing/stageProps';
 import { initialPlaybackState } from '../audio/types';
 import type { VerseRecord, WordRecord } from '../content/types';
 import { fixtureChapter } from '../search/chapterFixture.testutil';
@@ -75,27 +76,12 @@ describe('IndoPak text in Nastaliq, in every view that draws it', () => {
 
   it('marks the listening stage’s verse when it is drawn in its IndoPak text', () => {
     const stage = (verses: VerseRecord[], arabicScript: 'uthmani' | 'indopak') => {
-      const props: ListeningStageProps = {
-        uiLanguage: 'en',
+      const props = stageProps({
         surah: fixtureChapter(1),
         verses,
-        reciters: [],
         settings: { ...defaultSettings(), arabicScript },
         playback: { ...initialPlaybackState, chapterId: 1, activeVerseKey: '1:2' },
-        isOnline: true,
-        downloadedReciterIds: new Set(),
-        player: { stepVerse: vi.fn(), playWordClip: vi.fn() },
-        onOpenSurahDrawer: vi.fn(),
-        onSelectReciter: vi.fn(),
-        onChangeAmbient: vi.fn(),
-        onChangeAmbientVolume: vi.fn(),
-        onTogglePlaySurah: vi.fn(),
-        onChangeSpeed: vi.fn(),
-        onChangeVerseGap: vi.fn(),
-        onPlayFromVerse: vi.fn(),
-        onRepeatRange: vi.fn(),
-        onClearRange: vi.fn(),
-      };
+      });
       const { container } = render(<ListeningStage {...props} />);
       const line = marked(container, '.stage-arabic');
       cleanup();
