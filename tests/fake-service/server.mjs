@@ -71,7 +71,14 @@ export async function startFakeService(options = {}) {
 
   const server = createServer(async (req, res) => {
     const url = new URL(req.url ?? '/', 'http://fake.invalid');
-    requests.push({ method: req.method, path: url.pathname, search: url.search, url: req.url, range: req.headers.range ?? null, at: Date.now() });
+    requests.push({
+      method: req.method,
+      path: url.pathname,
+      search: url.search,
+      url: req.url,
+      range: req.headers.range ?? null,
+      at: Date.now(),
+    });
     // The page calls from its own origin, so every answer allows any origin, as the service does.
     res.setHeader('Access-Control-Allow-Origin', '*');
     res.setHeader('Access-Control-Expose-Headers', 'Content-Length, Content-Range');
