@@ -37,7 +37,6 @@ export class StallWatch {
       this.stillSince = nowMs;
       return;
     }
-    if (this.stillSince === 0) this.stillSince = nowMs;
     if (nowMs - this.stillSince < STALL_MS) return;
     // Once per stretch: the reload itself gets the same time to show progress.
     this.stillSince = nowMs;
