@@ -185,8 +185,17 @@ export class AppSession {
   async waitFor(predicateSource, { timeoutMs = 10_000 } = {}) {
     const end = Date.now() + timeoutMs;
     for (;;) {
-      const ok = await this.execute(`return !!(${predicateSource});`).catch(() => false);
+      let gone = null;
+      const ok = await this.execute(`return !!(${predicateSource});`).catch((error) => {
+        // A crashed page (or app) ends the session: no later poll can succeed.
+        if (/invalid session id/.test(error.message)) gone = error;
+        return false;
+      });
       if (ok) return;
+      if (gone)
+        throw new Error(
+          `${gone.message}\nwhile waiting for ${predicateSource}\nwhat the driver and the app printed: ${this.driver.log() || '(nothing)'}`,
+        );
       if (Date.now() > end) throw new Error(`timed out waiting for ${predicateSource}\n${await this.describeTimeout()}`);
       await sleep(50);
     }
@@ -204,7 +213,9 @@ export class AppSession {
        return JSON.stringify({ url: location.href, h1: document.querySelector('h1')?.textContent ?? null, status,
          focus: active ? active.tagName + (active.getAttribute('aria-label') ? ' ' + active.getAttribute('aria-label') : '') : null,
          scrollY: Math.round(scrollY), media, counts, text: (document.body?.innerText ?? '').replace(/\\s+/g, ' ').slice(0, 400) });`,
-    ).catch((error) => `page state unavailable: ${error.message}`);
+    ).catch(
+      (error) => `page state unavailable: ${error.message}\nwhat the driver and the app printed: ${this.driver.log() || '(nothing)'}`,
+    );
     timeoutShots += 1;
     const shot = await this.screenshot(`timeout-${process.pid}-${timeoutShots}`).catch(() => null);
     return `page: ${state}${shot ? `\npicture: ${shot}` : ''}`;
@@ -408,6 +419,12 @@ export async function launchApp({ display, home, extraEnv = {} }) {
   const session = await openSession(driver, {}, home);
   session.exited = exited;
   session.processTree = () => [proc.pid, ...descendantsOf(proc.pid)];
+  session.stderr = () => stderr;
+  // A new session on the same app, for when the page's crash has ended this one.
+  session.reopen = async () => {
+    await session.cmd('DELETE', '').catch(() => {});
+    return openSession(driver, {}, home);
+  };
   return session;
 }
 

@@ -55,6 +55,23 @@ gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decisio
   return FALSE;
 }
 
+// A page whose process crashed, or was ended for its memory, leaves a blank window; it is
+// loaded again, once per ten seconds at most so a page that crashes at start does not spin.
+// What the page had not saved is gone either way; its stored data is the host's and is kept.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                               gpointer /*data*/) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  const bool memory = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT;
+  static gint64 last_reload = 0;
+  const gint64 now = g_get_monotonic_time();
+  const bool reload = last_reload == 0 || now - last_reload > gint64{10} * G_USEC_PER_SEC;
+  g_warning("the page's process %s; %s", memory ? "used too much memory" : "crashed",
+            reload ? "loading the page again" : "it crashed again at once, so it stays closed");
+  if (!reload) return;
+  last_reload = now;
+  webkit_web_view_load_uri(view, std::string(app::entry_url).c_str());
+}
+
 // WebKitGTK has no zoom shortcuts of its own today; these guards keep it that way.
 gboolean on_scroll_event(GtkWidget* /*widget*/, GdkEventScroll* event, gpointer /*data*/) {
   return (event->state & GDK_CONTROL_MASK) != 0 ? TRUE : FALSE;
@@ -202,6 +219,7 @@ Status run_main_window(const app::AppContext& context, const CommandHandler& han
   }
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), &state);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
   save_page_downloads(web_context.get(), &state);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
