@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <iostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -46,9 +47,21 @@ TEST(AtomicFileCrash, SurvivesTerminationAtAnyMomentWithOneWholeVersion) {
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     std::wstring command = L"\"" + child_path() + L"\" \"" + target.native() + L"\"";
     PROCESS_INFORMATION child{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                               &startup, &child))
-        << "the child did not start";
+    // Under Wine on a loaded machine a process start fails now and then; that says nothing of
+    // the file, so the start is tried again, and the test fails only when it keeps failing.
+    BOOL started = FALSE;
+    DWORD start_error = 0;
+    for (int attempt = 0; attempt < 3 && started == FALSE; ++attempt) {
+      started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                               &startup, &child);
+      if (started == FALSE) {
+        start_error = GetLastError();
+        std::cerr << "round " << round << ": the child did not start (error " << start_error
+                  << ")\n";
+      }
+    }
+    ASSERT_TRUE(started) << "the child did not start in round " << round << " (error "
+                         << start_error << ")";
     CloseHandle(write_end);
     char ready = 0;
     DWORD got = 0;
