@@ -14,6 +14,7 @@
 #include "platform/win/bridge_message.hpp"
 #include "platform/win/bridge_script_win.hpp"
 #include "platform/win/com_handler.hpp"
+#include "platform/win/page_process.hpp"
 #include "platform/win/win_text.hpp"
 #include "shell/bridge_guard.hpp"
 #include "shell/bridge_reply.hpp"
@@ -238,6 +239,7 @@ Status host_app_page(HostState& state) {
         return S_OK;
       });
   view->add_NewWindowRequested(new_windows.get(), &token);
+  if (auto s = watch_page_process(state); !s) return s;
 
   ComPtr<wv::ICoreWebView2_4> view4;
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): QueryInterface's out-parameter
