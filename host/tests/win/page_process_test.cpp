@@ -142,7 +142,7 @@ class PageProcess : public testing::Test {
   }
 
   const std::wstring entry_ = platform::utf8_to_utf16(win::entry_url);
-  FakeView view_{view_table().data()};
+  FakeView view_{view_table().data(), nullptr, {}, 0};
   win::HostState state_;
 };
 

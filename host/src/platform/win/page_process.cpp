@@ -62,6 +62,7 @@ HRESULT on_process_failed(HostState& state, wv::ICoreWebView2ProcessFailedEventA
   // A frame's, the GPU's or a helper's process comes back by itself, and a page that is not
   // responding may still finish what it is doing: only the page's own process ending counts.
   if (kind != wv::render_process_exited || !state.view) return S_OK;
+  ++state.page;  // the page is gone, reloaded or not
   const bool reload = state.page_recovery.reload_at(shell::PageRecovery::Clock::now());
   warn(shell::page_ended_warning(why_it_ended(args), reload));
   if (!reload) return S_OK;

@@ -97,16 +97,17 @@ HRESULT on_web_message(HostState& state, wv::ICoreWebView2WebMessageReceivedEven
   const std::thread::id ui_thread = std::this_thread::get_id();
   HostState* target = &state;
   const std::int64_t id = message.id;
+  const std::uint64_t page = state.page;
   const bool handled =
       !name.empty() &&
       (*state.handler)(std::string(name), message.args_json,
-                       [target, id, ui_thread](bridge::Reply reply) {
+                       [target, id, page, ui_thread](bridge::Reply reply) {
                          // Boxed, because a posted task must be copyable and a reply may hold
                          // move-only bytes.
                          auto boxed = std::make_shared<bridge::Reply>(std::move(reply));
-                         auto finish = [target, id, boxed] {
+                         auto finish = [target, id, page, boxed] {
                            // Checked before `target` is touched: after the loop it is gone.
-                           if (!replies_open) return;
+                           if (!replies_open || target->page != page) return;
                            answer(*target, id, shell::encode_reply(std::move(*boxed)));
                          };
                          if (std::this_thread::get_id() == ui_thread) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "app/context.hpp"
@@ -23,6 +24,9 @@ struct HostState {
   ComPtr<webview2::ICoreWebView2Controller> controller;
   ComPtr<webview2::ICoreWebView2> view;
   shell::PageRecovery page_recovery;  // when the page was last loaded again after its crash
+  // Which page the bridge answers: a crash ends one, and a reply owed to it (a download still
+  // running) must not reach the next page, whose request ids start again.
+  std::uint64_t page = 0;
 };
 
 // Sets the view up for the app: its settings, the bridge script, the asset origin, the bridge's
