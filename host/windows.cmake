@@ -77,6 +77,7 @@ add_library(miraq_shell STATIC
   src/shell/bridge_reply.cpp
   src/shell/bridge_script.cpp
   src/shell/download_destination.cpp
+  src/shell/page_recovery.cpp
   src/platform/win/secure_random_win.cpp
 )
 target_link_libraries(miraq_shell PUBLIC miraq_core brotli_decoder bcrypt)
@@ -86,6 +87,7 @@ add_library(miraq_platform_win STATIC
   src/platform/win/bridge_message.cpp
   src/platform/win/bridge_script_win.cpp
   src/platform/win/main_window_win.cpp
+  src/platform/win/page_process.cpp
   src/platform/win/post_to_ui_win.cpp
   src/platform/win/startup_thread_win.cpp
   src/platform/win/webview_host.cpp
@@ -114,8 +116,10 @@ set_target_properties(fake_webview_runtime PROPERTIES PREFIX "")
 
 add_executable(miraq_shell_tests
   tests/shell/bridge_guard_test.cpp
+  tests/shell/page_recovery_test.cpp
   tests/win/app_origin_test.cpp
   tests/win/bridge_message_test.cpp
+  tests/win/page_process_test.cpp
   tests/win/webview_loader_test.cpp
   tests/win/webview_runtime_test.cpp
 )

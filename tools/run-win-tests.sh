@@ -89,8 +89,6 @@ set +e
 output="$(timeout 120 xvfb-run -a "$wine_bin" "$win_dir/miraq.exe" 2>&1 >/dev/null)"
 status=$?
 set -e
-"$wine_bin" reg delete "$client_key" /f >/dev/null 2>&1 || true
-rm -rf "$runtime_root"
 # Only the program's own line: Xvfb's shutdown notes share the stream.
 message="$(printf '%s\n' "${output//$'\r'/}" | grep '^error while running Miraq' || true)"
 # The reason is the system's text for the refusal (E_ACCESSDENIED).
@@ -99,6 +97,29 @@ if [ "$status" -ne 3 ] || [ "${message#"$expected"}" = "$message" ] ||
   [ -z "${message#"$expected"}" ]; then
   echo "miraq.exe exited with $status and said: $output" >&2
   echo "expected exit 3 and: $expected<the system's reason>" >&2
+  failed=1
+fi
+
+# The same stand-in giving a view whose page's process crashes twice at once after it opened:
+# the page is loaded again the first time only, and closing the window still ends the app well.
+echo "==> miraq.exe when the page's process crashes" >&2
+/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+/usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
+set +e
+output="$(MIRAQ_FAKE_WEBVIEW=crash timeout 120 xvfb-run -a "$wine_bin" "$win_dir/miraq.exe" 2>&1 >/dev/null)"
+status=$?
+set -e
+output="${output//$'\r'/}"
+"$wine_bin" reg delete "$client_key" /f >/dev/null 2>&1 || true
+rm -rf "$runtime_root"
+expected="fake runtime: navigate https://miraq.localhost/index.html
+Miraq: warning: the page's process crashed (exit code 1); loading the page again
+fake runtime: navigate https://miraq.localhost/index.html
+Miraq: warning: the page's process crashed (exit code 1); it crashed again at once, so it stays closed"
+message="$(printf '%s\n' "$output" | grep -e '^fake runtime: ' -e '^Miraq: ' -e '^error ' || true)"
+if [ "$status" -ne 0 ] || [ "$message" != "$expected" ]; then
+  echo "miraq.exe exited with $status and said: $output" >&2
+  echo "expected exit 0 and: $expected" >&2
   failed=1
 fi
 

@@ -58,6 +58,9 @@ MIRAQ_SAME_INTERFACE(ICoreWebView2PermissionRequestedEventHandler);
 MIRAQ_SAME_INTERFACE(ICoreWebView2DownloadStartingEventHandler);
 MIRAQ_SAME_INTERFACE(ICoreWebView2NewWindowRequestedEventHandler);
 MIRAQ_SAME_INTERFACE(ICoreWebView2NavigationStartingEventHandler);
+MIRAQ_SAME_INTERFACE(ICoreWebView2ProcessFailedEventArgs);
+MIRAQ_SAME_INTERFACE(ICoreWebView2ProcessFailedEventArgs2);
+MIRAQ_SAME_INTERFACE(ICoreWebView2ProcessFailedEventHandler);
 #undef MIRAQ_SAME_INTERFACE
 // Our plain types for the official ones.
 #define MIRAQ_SAME_TYPE(ours_type, official) \
@@ -69,6 +72,8 @@ MIRAQ_SAME_TYPE(EventToken, EventRegistrationToken);
 MIRAQ_SAME_TYPE(ResourceContext, COREWEBVIEW2_WEB_RESOURCE_CONTEXT);
 MIRAQ_SAME_TYPE(PermissionKind, COREWEBVIEW2_PERMISSION_KIND);
 MIRAQ_SAME_TYPE(PermissionState, COREWEBVIEW2_PERMISSION_STATE);
+MIRAQ_SAME_TYPE(ProcessFailedKind, COREWEBVIEW2_PROCESS_FAILED_KIND);
+MIRAQ_SAME_TYPE(ProcessFailedReason, COREWEBVIEW2_PROCESS_FAILED_REASON);
 #undef MIRAQ_SAME_TYPE
 
 template <class F>
@@ -118,6 +123,7 @@ TEST(WebView2Declarations, EveryMethodWeCallSitsInTheOfficialSlot) {
   MIRAQ_CHECK_METHOD(ICoreWebView2DownloadStartingEventHandler, Invoke);
   MIRAQ_CHECK_METHOD(ICoreWebView2NewWindowRequestedEventHandler, Invoke);
   MIRAQ_CHECK_METHOD(ICoreWebView2NavigationStartingEventHandler, Invoke);
+  MIRAQ_CHECK_METHOD(ICoreWebView2ProcessFailedEventHandler, Invoke);
   MIRAQ_CHECK_METHOD(ICoreWebView2Environment, CreateCoreWebView2Controller);
   MIRAQ_CHECK_METHOD(ICoreWebView2Environment, CreateWebResourceResponse);
   MIRAQ_CHECK_METHOD(ICoreWebView2Controller, QueryInterface);
@@ -136,6 +142,7 @@ TEST(WebView2Declarations, EveryMethodWeCallSitsInTheOfficialSlot) {
   MIRAQ_CHECK_METHOD(ICoreWebView2, Navigate);
   MIRAQ_CHECK_METHOD(ICoreWebView2, add_NavigationStarting);
   MIRAQ_CHECK_METHOD(ICoreWebView2, add_PermissionRequested);
+  MIRAQ_CHECK_METHOD(ICoreWebView2, add_ProcessFailed);
   MIRAQ_CHECK_METHOD(ICoreWebView2, AddScriptToExecuteOnDocumentCreated);
   MIRAQ_CHECK_METHOD(ICoreWebView2, PostWebMessageAsJson);
   MIRAQ_CHECK_METHOD(ICoreWebView2, add_WebMessageReceived);
@@ -164,6 +171,10 @@ TEST(WebView2Declarations, EveryMethodWeCallSitsInTheOfficialSlot) {
   MIRAQ_CHECK_METHOD(ICoreWebView2NewWindowRequestedEventArgs, put_Handled);
   MIRAQ_CHECK_METHOD(ICoreWebView2NavigationStartingEventArgs, get_Uri);
   MIRAQ_CHECK_METHOD(ICoreWebView2NavigationStartingEventArgs, put_Cancel);
+  MIRAQ_CHECK_METHOD(ICoreWebView2ProcessFailedEventArgs, get_ProcessFailedKind);
+  MIRAQ_CHECK_METHOD(ICoreWebView2ProcessFailedEventArgs2, get_ProcessFailedKind);
+  MIRAQ_CHECK_METHOD(ICoreWebView2ProcessFailedEventArgs2, get_Reason);
+  MIRAQ_CHECK_METHOD(ICoreWebView2ProcessFailedEventArgs2, get_ExitCode);
 }
 
 TEST(WebView2Declarations, EveryInterfaceHasTheOfficialIid) {
@@ -205,6 +216,10 @@ TEST(WebView2Declarations, EveryInterfaceHasTheOfficialIid) {
            "ICoreWebView2NewWindowRequestedEventArgs"},
       Case{ours::iid_navigation_args, IID_ICoreWebView2NavigationStartingEventArgs,
            "ICoreWebView2NavigationStartingEventArgs"},
+      Case{ours::iid_process_failed_args, IID_ICoreWebView2ProcessFailedEventArgs,
+           "ICoreWebView2ProcessFailedEventArgs"},
+      Case{ours::iid_process_failed_args_2, IID_ICoreWebView2ProcessFailedEventArgs2,
+           "ICoreWebView2ProcessFailedEventArgs2"},
       Case{ours::iid_resource_requested_handler, IID_ICoreWebView2WebResourceRequestedEventHandler,
            "ICoreWebView2WebResourceRequestedEventHandler"},
       Case{ours::iid_message_handler, IID_ICoreWebView2WebMessageReceivedEventHandler,
@@ -217,6 +232,8 @@ TEST(WebView2Declarations, EveryInterfaceHasTheOfficialIid) {
            "ICoreWebView2NewWindowRequestedEventHandler"},
       Case{ours::iid_navigation_handler, IID_ICoreWebView2NavigationStartingEventHandler,
            "ICoreWebView2NavigationStartingEventHandler"},
+      Case{ours::iid_process_failed_handler, IID_ICoreWebView2ProcessFailedEventHandler,
+           "ICoreWebView2ProcessFailedEventHandler"},
   };
   for (const Case& c : cases) EXPECT_TRUE(IsEqualGUID(c.ours, c.official)) << c.name;
 }
@@ -234,6 +251,18 @@ static_assert(static_cast<int>(ours::permission_allow) ==
               static_cast<int>(COREWEBVIEW2_PERMISSION_STATE_ALLOW));
 static_assert(static_cast<int>(ours::permission_deny) ==
               static_cast<int>(COREWEBVIEW2_PERMISSION_STATE_DENY));
+static_assert(static_cast<int>(ours::browser_process_exited) ==
+              static_cast<int>(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED));
+static_assert(static_cast<int>(ours::render_process_exited) ==
+              static_cast<int>(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED));
+static_assert(static_cast<int>(ours::process_terminated) ==
+              static_cast<int>(COREWEBVIEW2_PROCESS_FAILED_REASON_TERMINATED));
+static_assert(static_cast<int>(ours::process_crashed) ==
+              static_cast<int>(COREWEBVIEW2_PROCESS_FAILED_REASON_CRASHED));
+static_assert(static_cast<int>(ours::process_launch_failed) ==
+              static_cast<int>(COREWEBVIEW2_PROCESS_FAILED_REASON_LAUNCH_FAILED));
+static_assert(static_cast<int>(ours::process_out_of_memory) ==
+              static_cast<int>(COREWEBVIEW2_PROCESS_FAILED_REASON_OUT_OF_MEMORY));
 static_assert(sizeof(ours::EventToken) == sizeof(EventRegistrationToken));
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "shell/bridge_guard.hpp"
 #include "shell/bridge_script.hpp"
 #include "shell/main_window.hpp"
+#include "shell/page_recovery.hpp"
 
 namespace miraq::gtk {
 
@@ -62,13 +63,11 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
                                gpointer /*data*/) {
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
   const bool memory = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT;
-  static gint64 last_reload = 0;
-  const gint64 now = g_get_monotonic_time();
-  const bool reload = last_reload == 0 || now - last_reload > gint64{10} * G_USEC_PER_SEC;
-  g_warning("the page's process %s; %s", memory ? "used too much memory" : "crashed",
-            reload ? "loading the page again" : "it crashed again at once, so it stays closed");
+  static shell::PageRecovery recovery;
+  const bool reload = recovery.reload_at(shell::PageRecovery::Clock::now());
+  g_warning("%s",
+            shell::page_ended_warning(memory ? "used too much memory" : "crashed", reload).c_str());
   if (!reload) return;
-  last_reload = now;
   webkit_web_view_load_uri(view, std::string(app::entry_url).c_str());
 }
 

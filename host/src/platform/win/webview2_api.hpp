@@ -31,6 +31,13 @@ struct EventToken {
 enum ResourceContext : int { resource_context_all = 0 };
 enum PermissionKind : int { permission_geolocation = 3, permission_notifications = 4 };
 enum PermissionState : int { permission_default = 0, permission_allow = 1, permission_deny = 2 };
+enum ProcessFailedKind : int { browser_process_exited = 0, render_process_exited = 1 };
+enum ProcessFailedReason : int {
+  process_terminated = 2,
+  process_crashed = 3,
+  process_launch_failed = 4,
+  process_out_of_memory = 5
+};
 
 // A slot we never call; calling one is a fault.
 #define MIRAQ_UNUSED_SLOT(n) virtual HRESULT STDMETHODCALLTYPE unused_slot_##n() = 0
@@ -141,6 +148,22 @@ struct ICoreWebView2NewWindowRequestedEventArgs : Unknown {
   ~ICoreWebView2NewWindowRequestedEventArgs() = default;
 };
 
+// Which of the engine's processes failed; the second version adds why.
+struct ICoreWebView2ProcessFailedEventArgs : Unknown {
+  virtual HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(ProcessFailedKind* kind) = 0;
+
+ protected:
+  ~ICoreWebView2ProcessFailedEventArgs() = default;
+};
+
+struct ICoreWebView2ProcessFailedEventArgs2 : ICoreWebView2ProcessFailedEventArgs {
+  virtual HRESULT STDMETHODCALLTYPE get_Reason(ProcessFailedReason* reason) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_ExitCode(int* exit_code) = 0;
+
+ protected:
+  ~ICoreWebView2ProcessFailedEventArgs2() = default;
+};
+
 struct ICoreWebView2NavigationStartingEventArgs : Unknown {
   virtual HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) = 0;
   MIRAQ_UNUSED_SLOT(4);
@@ -165,6 +188,8 @@ MIRAQ_HANDLER(ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2* sender
               ICoreWebView2NewWindowRequestedEventArgs* args);
 MIRAQ_HANDLER(ICoreWebView2NavigationStartingEventHandler, ICoreWebView2* sender,
               ICoreWebView2NavigationStartingEventArgs* args);
+MIRAQ_HANDLER(ICoreWebView2ProcessFailedEventHandler, ICoreWebView2* sender,
+              ICoreWebView2ProcessFailedEventArgs* args);
 #undef MIRAQ_HANDLER
 
 // The runtime's browser processes, shared by the views made from it.
@@ -259,7 +284,8 @@ struct ICoreWebView2 : Unknown {
   virtual HRESULT STDMETHODCALLTYPE add_PermissionRequested(
       ICoreWebView2PermissionRequestedEventHandler* handler, EventToken* token) = 0;
   MIRAQ_UNUSED_SLOT(24);
-  MIRAQ_UNUSED_SLOT(25);
+  virtual HRESULT STDMETHODCALLTYPE
+  add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler, EventToken* token) = 0;
   MIRAQ_UNUSED_SLOT(26);
   virtual HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR script,
@@ -367,6 +393,10 @@ inline constexpr GUID iid_new_window_args = {
     0x34acb11c, 0xfc37, 0x4418, {0x91, 0x32, 0xf9, 0xc2, 0x1d, 0x1e, 0xaf, 0xb9}};
 inline constexpr GUID iid_navigation_args = {
     0x5b495469, 0xe119, 0x438a, {0x9b, 0x18, 0x76, 0x04, 0xf2, 0x5f, 0x2e, 0x49}};
+inline constexpr GUID iid_process_failed_args = {
+    0x8155a9a4, 0x1474, 0x4a86, {0x8c, 0xae, 0x15, 0x1b, 0x0f, 0xa6, 0xb8, 0xca}};
+inline constexpr GUID iid_process_failed_args_2 = {
+    0x4dab9422, 0x46fa, 0x4c3e, {0xa5, 0xd2, 0x41, 0xd2, 0x07, 0x1d, 0x36, 0x80}};
 inline constexpr GUID iid_resource_requested_handler = {
     0xab00b74c, 0x15f1, 0x4646, {0x80, 0xe8, 0xe7, 0x63, 0x41, 0xd2, 0x5d, 0x71}};
 inline constexpr GUID iid_message_handler = {
@@ -379,6 +409,8 @@ inline constexpr GUID iid_new_window_handler = {
     0xd4c185fe, 0xc81c, 0x4989, {0x97, 0xaf, 0x2d, 0x3f, 0xa7, 0xab, 0x56, 0x51}};
 inline constexpr GUID iid_navigation_handler = {
     0x9adbe429, 0xf36d, 0x432b, {0x9d, 0xdc, 0xf8, 0x88, 0x1f, 0xbd, 0x76, 0xe3}};
+inline constexpr GUID iid_process_failed_handler = {
+    0x79e0aea4, 0x990b, 0x42d9, {0xaa, 0x1d, 0x0f, 0xcc, 0x2e, 0x5b, 0xc7, 0xf1}};
 
 // The interface identifier of each declaration, for QueryInterface and our handlers.
 template <class T>
@@ -395,6 +427,8 @@ MIRAQ_IID(ICoreWebView2PermissionRequestedEventHandler, iid_permission_handler);
 MIRAQ_IID(ICoreWebView2DownloadStartingEventHandler, iid_download_handler);
 MIRAQ_IID(ICoreWebView2NewWindowRequestedEventHandler, iid_new_window_handler);
 MIRAQ_IID(ICoreWebView2NavigationStartingEventHandler, iid_navigation_handler);
+MIRAQ_IID(ICoreWebView2ProcessFailedEventHandler, iid_process_failed_handler);
+MIRAQ_IID(ICoreWebView2ProcessFailedEventArgs2, iid_process_failed_args_2);
 MIRAQ_IID(ICoreWebView2_4, iid_webview_4);
 #undef MIRAQ_IID
 

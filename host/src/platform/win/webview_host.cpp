@@ -14,6 +14,7 @@
 #include "platform/win/bridge_message.hpp"
 #include "platform/win/bridge_script_win.hpp"
 #include "platform/win/com_handler.hpp"
+#include "platform/win/page_process.hpp"
 #include "platform/win/win_text.hpp"
 #include "shell/bridge_guard.hpp"
 #include "shell/bridge_reply.hpp"
@@ -96,16 +97,17 @@ HRESULT on_web_message(HostState& state, wv::ICoreWebView2WebMessageReceivedEven
   const std::thread::id ui_thread = std::this_thread::get_id();
   HostState* target = &state;
   const std::int64_t id = message.id;
+  const std::uint64_t page = state.page;
   const bool handled =
       !name.empty() &&
       (*state.handler)(std::string(name), message.args_json,
-                       [target, id, ui_thread](bridge::Reply reply) {
+                       [target, id, page, ui_thread](bridge::Reply reply) {
                          // Boxed, because a posted task must be copyable and a reply may hold
                          // move-only bytes.
                          auto boxed = std::make_shared<bridge::Reply>(std::move(reply));
-                         auto finish = [target, id, boxed] {
+                         auto finish = [target, id, page, boxed] {
                            // Checked before `target` is touched: after the loop it is gone.
-                           if (!replies_open) return;
+                           if (!replies_open || target->page != page) return;
                            answer(*target, id, shell::encode_reply(std::move(*boxed)));
                          };
                          if (std::this_thread::get_id() == ui_thread) {
@@ -238,6 +240,7 @@ Status host_app_page(HostState& state) {
         return S_OK;
       });
   view->add_NewWindowRequested(new_windows.get(), &token);
+  if (auto s = watch_page_process(state); !s) return s;
 
   ComPtr<wv::ICoreWebView2_4> view4;
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): QueryInterface's out-parameter

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "app/context.hpp"
@@ -9,6 +10,7 @@
 #include "platform/win/com_ptr.hpp"
 #include "platform/win/webview2_api.hpp"
 #include "shell/main_window.hpp"
+#include "shell/page_recovery.hpp"
 
 namespace miraq::win {
 
@@ -21,10 +23,15 @@ struct HostState {
   ComPtr<webview2::ICoreWebView2Environment> environment;
   ComPtr<webview2::ICoreWebView2Controller> controller;
   ComPtr<webview2::ICoreWebView2> view;
+  shell::PageRecovery page_recovery;  // when the page was last loaded again after its crash
+  // Which page the bridge answers: a crash ends one, and a reply owed to it (a download still
+  // running) must not reach the next page, whose request ids start again.
+  std::uint64_t page = 0;
 };
 
 // Sets the view up for the app: its settings, the bridge script, the asset origin, the bridge's
-// messages, downloads, permissions and navigation rules; then opens the entry page.
+// messages, downloads, permissions, navigation rules and its process watch; then opens the entry
+// page.
 Status host_app_page(HostState& state);
 
 // After the event loop: replies that still arrive (a download the dispatcher stops on its way
