@@ -4,7 +4,8 @@
 // screen painted, and the whole chapter usable (every row drawn, a jump to 2:286 centred,
 // find-in-page finding its text), both against an empty page's first paint in the same browser;
 // the longest gap between frames while the rest is drawn, against a frame; and the frames dropped
-// scrolling the chapter top to bottom, against a page of plain text as tall. Medians of fresh pages.
+// scrolling the chapter top to bottom, against a page of plain text as tall; and, once it is drawn,
+// a frame after a layout change below the screen against a frame at rest. Medians of fresh pages.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
@@ -68,7 +69,8 @@ function firstPaint() {
 async function renderInPage([surah, mode, scroll]) {
   const page = await import('/reader.js');
   const run = await page.renderChapter2(surah, mode);
-  return scroll ? { ...run, scroll: await page.scrollThrough() } : run;
+  const frames = await page.frameAfterLayout();
+  return scroll ? { ...run, frames, scroll: await page.scrollThrough() } : { ...run, frames };
 }
 async function plainInPage(height) {
   return (await import('/reader.js')).plainPage(height);
@@ -148,6 +150,11 @@ function report({ engine, paints, study, mushaf, plain }) {
     console.log(`  ${mode}: jump to the last verse centred   ${ms(median(results.map((r) => r.jumpedMs)))}`);
     console.log(`  ${mode}: whole chapter usable             ${ms(usable)}, ${(usable / paint).toFixed(2)}x`);
     console.log(`  ${mode}: longest gap between frames       ${ms(gap)} (worst of the runs)`);
+    const rest = median(results.map((r) => r.frames.restMs));
+    const grown = median(results.map((r) => r.frames.grownMs));
+    console.log(
+      `  ${mode}: a frame after a layout change    ${ms(grown)}, ${(grown / rest).toFixed(2)}x a frame at rest (${rest.toFixed(1)} ms)`,
+    );
     const base = { label: 'empty page first paint', value: paint, unit: 'ms' };
     line({
       name: `reader: ch. 2 ${mode}, first screen (${name})`,
@@ -173,6 +180,14 @@ function report({ engine, paints, study, mushaf, plain }) {
       target: '<= 50 ms',
       met: gap <= 50,
       note: 'gap between two animation frames, the worst of the runs; it holds the task and its style and layout',
+    });
+    line({
+      name: `reader: ch. 2 ${mode}, frame after a layout change below the screen (${name})`,
+      value: grown,
+      unit: 'ms',
+      baseline: { label: 'a frame at rest', value: rest, unit: 'ms' },
+      target: 'for information',
+      note: 'what each piece of the progressive drawing costs the engine on top of its own script, style and layout',
     });
   }
   const scroll = study.find((r) => r.scroll).scroll;

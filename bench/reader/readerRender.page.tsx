@@ -44,6 +44,47 @@ export async function scrollThrough(pxPerFrame = 120): Promise<{ frames: number;
   return { frames: gaps.length, dropped };
 }
 
+const medianOf = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)] ?? 0;
+
+/**
+ * Once the chapter is drawn: the median gap between frames at rest, and when each frame grows
+ * the list by a 10 px box far below the screen (what every piece of the progressive drawing
+ * does). The difference is what the engine spends on a frame after any layout change.
+ */
+export async function frameAfterLayout(frames = 20): Promise<{ restMs: number; grownMs: number }> {
+  const list = document.querySelector('.verse-stream, .mushaf-stack');
+  if (!list) throw new Error('no reader list');
+  const gaps = async (change: () => void) => {
+    const out: number[] = [];
+    let last = await frame();
+    for (let i = 0; i < frames; i++) {
+      change();
+      const now = await frame();
+      out.push(now - last);
+      last = now;
+    }
+    return medianOf(out);
+  };
+  // The page may still be settling from the jump: wait (a few seconds at most) for five quick
+  // frames in a row first.
+  let last = await frame();
+  for (let quick = 0, i = 0; quick < 5 && i < 300; i++) {
+    const now = await frame();
+    quick = now - last < 25 ? quick + 1 : 0;
+    last = now;
+  }
+  const restMs = await gaps(() => undefined);
+  const added: HTMLElement[] = [];
+  const grownMs = await gaps(() => {
+    const box = document.createElement('div');
+    box.style.blockSize = '10px';
+    list.append(box);
+    added.push(box);
+  });
+  for (const box of added) box.remove();
+  return { restMs, grownMs };
+}
+
 /** A page of plain text as tall as `height`, for the scrolling baseline. */
 export async function plainPage(height: number): Promise<{ frames: number; dropped: number }> {
   const root = document.getElementById('app')!;
