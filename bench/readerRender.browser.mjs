@@ -7,7 +7,7 @@
 // scrolling the chapter top to bottom, against a page of plain text as tall; and, once it is drawn,
 // a frame after a layout change below the screen against a frame at rest. Medians of fresh pages.
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import preact from '@preact/preset-vite';
 import { build } from 'vite';
@@ -45,10 +45,18 @@ const files = {
   '/empty': { type: 'text/html', body: page('<body><p>.</p></body>') },
   '/plain': { type: 'text/html', body: page(`<link rel="stylesheet" href="/${cssName}"><body><div id="app"></div></body>`) },
   '/': { type: 'text/html', body: page(`<link rel="stylesheet" href="/${cssName}"><body><div id="app"></div></body>`) },
-  '/reader.js': { type: 'text/javascript', body: readFileSync(resolve(outDir, 'reader.js')) },
+  // The entry and the chunks it imports later (HarfBuzz among them).
+  ...Object.fromEntries(
+    readdirSync(outDir)
+      .filter((name) => name.endsWith('.js'))
+      .map((name) => [`/${name}`, { type: 'text/javascript', body: readFileSync(resolve(outDir, name)) }]),
+  ),
   [`/${cssName}`]: { type: 'text/css', body: readFileSync(resolve(outDir, cssName)) },
   '/data/quran-full.json.gz': { type: 'application/gzip', body: readFileSync(resolve(root, 'ui/data/quran-full.json.gz')) },
+  // The shaping faces of the default font choice: without both, the window's engine would fall
+  // back to its own text drawing and the figures would leave out the glyphs the app draws.
   '/fonts/AmiriQuran.ttf': { type: 'font/ttf', body: readFileSync('/usr/share/fonts/opentype/fonts-hosny-amiri/AmiriQuran.ttf') },
+  '/fonts/Amiri-Regular.ttf': { type: 'font/ttf', body: readFileSync('/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf') },
 };
 const server = await serveFiles(files);
 const { origin } = server;
@@ -78,7 +86,8 @@ async function plainInPage(height) {
 
 function check(r, mode) {
   const rows = mode === 'study' ? 286 : 48;
-  if (r?.rows !== rows || !(r.words > 6000) || !r.centred || !r.found) throw new Error(`unexpected render ${JSON.stringify(r)}`);
+  if (r?.rows !== rows || !(r.words > 6000) || !r.centred || !r.found || (r.shapes && !(r.glyphs > 0)))
+    throw new Error(`unexpected render ${JSON.stringify(r)}`);
   return r;
 }
 

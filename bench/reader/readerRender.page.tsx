@@ -11,6 +11,7 @@ import { loadBuiltInChapter } from '../../ui/content/builtIn';
 import type { ChapterRecord } from '../../ui/content/types';
 import { whenDrawn } from '../../ui/reader/progressiveCount';
 import { ReaderView } from '../../ui/reader/ReaderView';
+import { drawsShapedText } from '../../ui/reader/shaping/drawRule';
 
 /** Resolves once the next frame has been painted: a task queued from requestAnimationFrame. */
 function afterNextPaint(): Promise<void> {
@@ -110,6 +111,8 @@ export interface ReaderRun {
   found: boolean;
   rows: number;
   words: number;
+  shapes: boolean;
+  glyphs: number;
   height: number;
 }
 
@@ -202,6 +205,9 @@ export async function renderChapter2(surah: ChapterRecord, mode: ReaderMode): Pr
     found,
     rows: drawn(),
     words: root.querySelectorAll(mode === 'study' ? '.wbw-word' : '.mushaf-word').length,
+    // Where the page draws its own glyphs, some must be in it, or the figures leave them out.
+    shapes: drawsShapedText(),
+    glyphs: document.querySelectorAll('svg.shaped-glyphs').length,
     height: document.documentElement.scrollHeight,
   };
 }
