@@ -81,16 +81,22 @@ runtime_dir="$runtime_root/Application/120.0.2210.91/EBWebView/x64"
 mkdir -p "$runtime_dir"
 cp "$win_dir/host/fake_webview_runtime.dll" "$runtime_dir/EmbeddedBrowserWebView.dll"
 "$wine_bin" reg add "$client_key" /v pv /t REG_SZ /d 120.0.2210.91 /f >/dev/null 2>&1
-# The prefix's running server holds the display-less desktop of the programs before (reg too); a new one
-# takes Xvfb's.
-/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
-/usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
-set +e
-output="$(timeout 120 xvfb-run -a "$wine_bin" "$win_dir/miraq.exe" 2>&1 >/dev/null)"
-status=$?
-set -e
+# Runs miraq.exe under Xvfb with the environment given as arguments; sets `output` (standard
+# error, without CRs) and `status`.
+run_windowed() {
+  # The prefix's running server holds the display-less desktop of the programs before (reg
+  # too); a new one takes Xvfb's.
+  /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  /usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
+  set +e
+  output="$(env "$@" timeout 120 xvfb-run -a "$wine_bin" "$win_dir/miraq.exe" 2>&1 >/dev/null)"
+  status=$?
+  set -e
+  output="${output//$'\r'/}"
+}
+run_windowed
 # Only the program's own line: Xvfb's shutdown notes share the stream.
-message="$(printf '%s\n' "${output//$'\r'/}" | grep '^error while running Miraq' || true)"
+message="$(printf '%s\n' "$output" | grep '^error while running Miraq' || true)"
 # The reason is the system's text for the refusal (E_ACCESSDENIED).
 expected="error while running Miraq: the WebView2 environment cannot be created: "
 if [ "$status" -ne 3 ] || [ "${message#"$expected"}" = "$message" ] ||
@@ -103,13 +109,7 @@ fi
 # The same stand-in giving a view whose page's process crashes twice at once after it opened:
 # the page is loaded again the first time only, and closing the window still ends the app well.
 echo "==> miraq.exe when the page's process crashes" >&2
-/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
-/usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
-set +e
-output="$(MIRAQ_FAKE_WEBVIEW=crash timeout 120 xvfb-run -a "$wine_bin" "$win_dir/miraq.exe" 2>&1 >/dev/null)"
-status=$?
-set -e
-output="${output//$'\r'/}"
+run_windowed MIRAQ_FAKE_WEBVIEW=crash
 "$wine_bin" reg delete "$client_key" /f >/dev/null 2>&1 || true
 rm -rf "$runtime_root"
 expected="fake runtime: navigate https://miraq.localhost/index.html
