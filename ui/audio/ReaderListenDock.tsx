@@ -12,7 +12,10 @@ export interface ReaderListenDockProps {
   onStepVerse(delta: number): void;
 }
 
-/** Whether the reader's own play button is out of the window; false where that cannot be told. */
+/**
+ * Whether the reader's own play button is out of the window or under the fixed top bar (where
+ * it is on screen but cannot be pressed); false where that cannot be told.
+ */
 function useHeaderPlayHidden(active: boolean): boolean {
   const [hidden, setHidden] = useState(false);
   useEffect(() => {
@@ -21,7 +24,12 @@ function useHeaderPlayHidden(active: boolean): boolean {
       setHidden(false);
       return undefined;
     }
-    const observer = new IntersectionObserver(([entry]) => setHidden(!entry.isIntersecting));
+    const bar = document.querySelector('.shell-topbar');
+    const covered = bar ? Math.max(0, Math.ceil(bar.getBoundingClientRect().bottom)) : 0;
+    const observer = new IntersectionObserver(([entry]) => setHidden(entry.intersectionRatio < 1), {
+      rootMargin: `-${covered}px 0px 0px 0px`,
+      threshold: [0, 1],
+    });
     observer.observe(target);
     return () => observer.disconnect();
   }, [active]);

@@ -36,7 +36,7 @@ describe('journey 1: first start, Arabic, restart (native window)', { skip }, ()
     await ui.waitFor(`document.querySelector('h1')?.textContent === 'As-salamu alaykum, Default Reader!'`);
     const hero = await ui.js(`return document.querySelector('h1').parentElement.textContent`);
     assert.match(hero, /\d{4} AH/);
-    await ui.find('button', /^Next prayer\s*(Fajr|Dhuhr|Asr|Maghrib|Isha)/);
+    await ui.find('button', /^Next prayer\s*(Fajr|Sunrise|Dhuhr|Asr|Maghrib|Isha)/);
     // The embedded assets hold the worker's file, but the window never registers it.
     const worker = await ui.app.evaluate(`async () => [
       (await fetch('/sw.js')).ok,

@@ -73,7 +73,13 @@ describe('journey 4: offline (native window)', { skip }, () => {
 
       await ui.click('button', 'Play surah');
       await ui.waitFor(`document.querySelector('[id="verse-1:2"]')?.getAttribute('data-active-verse') === 'true'`, { timeoutMs: 30_000 });
-      await ui.click('button', 'Pause');
+      // The Pause a user can press: the reader's own, or once the recitation has carried that
+      // under the top bar, the dock's.
+      await ui.waitFor(
+        `document.querySelector('.reader-listen-dock-play') || document.querySelector('button.reader-play').getBoundingClientRect().top >= document.querySelector('.shell-topbar').getBoundingClientRect().bottom`,
+      );
+      const docked = await ui.js(`return document.querySelector('.reader-listen-dock-play') !== null`);
+      await ui.click(docked ? 'button.reader-listen-dock-play' : 'button.reader-play', 'Pause');
 
       await ui.click('button', 'Next surah');
       await ui.waitFor(`document.querySelector('h1')?.textContent === '2. Al-Baqarah' && document.querySelector('[id="verse-2:2"]')`, {

@@ -52,6 +52,8 @@ describe('journey 2: reading 2:255 (native window)', { skip }, () => {
     await ui.waitFor(`/Copied|Clipboard/.test(document.querySelector('[role="status"]')?.textContent ?? '')`);
     assert.equal(await ui.js(`return document.querySelector('[role="status"]').textContent`), 'Copied: 2:255');
     await ui.click(`${V} button`, 'Bookmark verse 2:255');
+    // The page first, so a failure tells a press that did not take from a save that did not land.
+    await ui.waitFor(`document.querySelector('${V} button[aria-label="Bookmark verse 2:255"]')?.getAttribute('aria-pressed') === 'true'`);
     await until(() => active(readAccountsFile(home)).bookmarks.some((b) => b.verseKey === '2:255'), 'the bookmark in the file');
     await ui.click(`${V} button`, 'Tafsir & note 2:255');
     await ui.type('dialog textarea', null, 'The verse of the Throne.');
