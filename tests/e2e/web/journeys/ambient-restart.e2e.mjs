@@ -17,7 +17,7 @@ describe('ambient sound after a restart (web page)', { skip }, () => {
   before(async () => {
     ({ j, context, page } = await openWebJourney({ open: false, autoplayPolicy: 'document-user-activation-required' }));
     // Every audio context the page opens is kept where the test can read its state.
-    await page.addInitScript(() => {
+    await context.addInitScript(() => {
       const Native = window.AudioContext;
       window.__contexts = [];
       window.AudioContext = class extends Native {
@@ -40,9 +40,11 @@ describe('ambient sound after a restart (web page)', { skip }, () => {
       return doc.profiles.find((p) => p.id === doc.activeProfileId).settings.ambientSound === 'rain';
     });
 
-    // A new document has had no gesture yet: the stored sound's context is opened suspended.
-    await page.reload();
-    await page.locator('nav').first().waitFor();
+    // A restart: a new tab on the same profile has had no gesture yet (a reload can inherit the
+    // old document's), so the stored sound's context is opened suspended.
+    await page.close();
+    page = await context.newPage();
+    await openApp(page, `${j.site.url}/`);
     await page.waitForFunction(() => window.__contexts.length > 0);
     assert.equal(await page.evaluate(() => window.__contexts.at(-1).state), 'suspended');
 

@@ -97,7 +97,26 @@ export const squash = (s) => s.replace(/\s+/g, ' ').trim();
  */
 export async function untilVerseMarked(page, key, timeout) {
   try {
-    await page.locator(`[id="verse-${key}"][data-active-verse="true"]`).waitFor({ timeout });
+    // A verse of the fake's short recitation can be marked for well under a second: every mark
+    // is recorded as it happens, so a busy machine's slow polling cannot miss one.
+    await page.evaluate(() => {
+      if (window.__markWatch) return;
+      window.__marked = new Set();
+      const note = () => document.querySelectorAll('[data-active-verse="true"]').forEach((e) => window.__marked.add(e.id));
+      window.__markWatch = new window.MutationObserver(note);
+      window.__markWatch.observe(document.body, {
+        subtree: true,
+        childList: true,
+        attributes: true,
+        attributeFilter: ['data-active-verse'],
+      });
+      note();
+    });
+    await page.waitForFunction(
+      (id) => window.__marked.has(id) || document.getElementById(id)?.getAttribute('data-active-verse') === 'true',
+      `verse-${key}`,
+      { timeout },
+    );
   } catch (error) {
     const state = await page
       .evaluate(() =>
