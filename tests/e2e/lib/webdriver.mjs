@@ -192,13 +192,15 @@ export class AppSession {
         return false;
       });
       if (ok) return;
-      if (gone)
-        throw new Error(
-          `${gone.message}\nwhile waiting for ${predicateSource}\nwhat the driver and the app printed: ${this.driver.log() || '(nothing)'}`,
-        );
+      if (gone) throw new Error(`${gone.message}\nwhile waiting for ${predicateSource}\n${this.printed()}`);
       if (Date.now() > end) throw new Error(`timed out waiting for ${predicateSource}\n${await this.describeTimeout()}`);
       await sleep(50);
     }
+  }
+
+  /** The tail of what the driver and the app wrote to standard error. */
+  printed() {
+    return `what the driver and the app printed: ${this.driver.log() || '(nothing)'}`;
   }
 
   /** What the page showed when a wait ran out, with a picture, so a failure under load can be read later. */
@@ -213,9 +215,7 @@ export class AppSession {
        return JSON.stringify({ url: location.href, h1: document.querySelector('h1')?.textContent ?? null, status,
          focus: active ? active.tagName + (active.getAttribute('aria-label') ? ' ' + active.getAttribute('aria-label') : '') : null,
          scrollY: Math.round(scrollY), media, counts, text: (document.body?.innerText ?? '').replace(/\\s+/g, ' ').slice(0, 400) });`,
-    ).catch(
-      (error) => `page state unavailable: ${error.message}\nwhat the driver and the app printed: ${this.driver.log() || '(nothing)'}`,
-    );
+    ).catch((error) => `page state unavailable: ${error.message}\n${this.printed()}`);
     timeoutShots += 1;
     const shot = await this.screenshot(`timeout-${process.pid}-${timeoutShots}`).catch(() => null);
     return `page: ${state}${shot ? `\npicture: ${shot}` : ''}`;
