@@ -47,6 +47,10 @@ describe('keyboard (native window)', { skip }, () => {
           dialogs: [...document.querySelectorAll('dialog[open]')].map((d) => d.className), h1: document.querySelector('h1')?.textContent })`);
       throw new Error(`${error.message}\n${seen}`);
     });
+    // The jump lands before the next press, as a user waits for it: until then the reader may
+    // aim its scroll again, and a click aimed elsewhere would land on the verses instead.
+    await ui.waitFor(`(() => { const r = document.getElementById('verse-2:255').getBoundingClientRect();
+      return Math.abs(r.top + r.height / 2 - innerHeight / 2) <= 8; })()`);
   });
 
   it('closes the surah drawer and the settings dialog with one Escape from their filters, keeping them', async () => {

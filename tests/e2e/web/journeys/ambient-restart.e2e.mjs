@@ -16,7 +16,9 @@ describe('ambient sound after a restart (web page)', { skip }, () => {
 
   before(async () => {
     ({ j, context, page } = await openWebJourney({ open: false, autoplayPolicy: 'document-user-activation-required' }));
-    // Every audio context the page opens is kept where the test can read its state.
+    // Every audio context the page opens is kept where the test can read its state, and says
+    // the state it opened in: the engine decides that at once, and a test's own script in the
+    // page would count as a user's gesture if it ran before.
     await context.addInitScript(() => {
       const Native = window.AudioContext;
       window.__contexts = [];
@@ -24,6 +26,7 @@ describe('ambient sound after a restart (web page)', { skip }, () => {
         constructor(...args) {
           super(...args);
           window.__contexts.push(this);
+          console.log(`audio context opened ${this.state}`);
         }
       };
     });
@@ -41,12 +44,16 @@ describe('ambient sound after a restart (web page)', { skip }, () => {
     });
 
     // A restart: a new tab on the same profile has had no gesture yet (a reload can inherit the
-    // old document's), so the stored sound's context is opened suspended.
+    // old document's), so the stored sound's context is opened suspended. Nothing of the test
+    // runs in the page until it has opened.
     await page.close();
     page = await context.newPage();
-    await openApp(page, `${j.site.url}/`);
-    await page.waitForFunction(() => window.__contexts.length > 0);
-    assert.equal(await page.evaluate(() => window.__contexts.at(-1).state), 'suspended');
+    const opened = page.waitForEvent('console', { predicate: (m) => m.text().startsWith('audio context opened') });
+    await page.goto(`${j.site.url}/`);
+    assert.equal((await opened).text(), 'audio context opened suspended');
+    await page.locator('nav').first().waitFor();
+    assert.equal(await page.evaluate(() => window.__contexts.length), 1);
+    assert.equal(await page.evaluate(() => window.__contexts[0].state), 'suspended');
 
     await nav(page, 'Listening').click();
     const bar = page.getByRole('contentinfo', { name: 'Recitation player' });
