@@ -17,7 +17,7 @@ const skip = journeySkipReason() || noText || (j ? false : noDisplayReason);
 // The faces the glyphs under `css` were drawn from, and the script the element is marked with.
 const drawnWith = (css) => `const el = document.querySelector(${JSON.stringify(css)});
   if (!el) return null;
-  const faces = [...el.querySelectorAll('use')].map((use) => /^#g-(.+)-\\d+$/.exec(use.getAttribute('href'))?.[1]);
+  const faces = [...el.querySelectorAll('svg.shaped-glyphs')].map((svg) => svg.dataset.face);
   return { script: el.closest('[data-script]')?.dataset.script ?? null, faces: [...new Set(faces)].sort() };`;
 
 describe('the IndoPak script (native window)', { skip }, () => {

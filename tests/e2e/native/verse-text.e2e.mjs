@@ -246,7 +246,7 @@ describe('verse text in the window and in Chromium', { skip }, () => {
   const SCRIPT_FONTS = `return [...document.querySelectorAll('.verse-row')].map((row) => {
     const line = row.querySelector('.verse-arabic');
     const stripWord = row.querySelector('.wbw-arabic');
-    const faces = [...line.querySelectorAll('use')].map((use) => /^#g-(.+)-\\d+$/.exec(use.getAttribute('href'))?.[1]);
+    const faces = [...line.querySelectorAll('svg.shaped-glyphs')].map((svg) => svg.dataset.face);
     return { key: row.id.slice('verse-'.length), script: line.dataset.script ?? null,
       family: getComputedStyle(line).fontFamily, stripFamily: getComputedStyle(stripWord).fontFamily,
       faces: [...new Set(faces)].sort() };

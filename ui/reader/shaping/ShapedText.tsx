@@ -18,12 +18,11 @@ export function ShapedWord({ text, run }: { text: string; run: ShapedRun | null 
         class="shaped-glyphs"
         aria-hidden="true"
         focusable="false"
+        data-face={run.face}
         viewBox={`0 ${-run.upem} ${run.advance} ${run.upem}`}
         style={{ width: `${run.advance / run.upem}em` }}
       >
-        {run.glyphs.map((glyph, i) => (
-          <use key={i} href={glyph.ref} x={glyph.x} y={-glyph.y} />
-        ))}
+        <path d={run.path} />
       </svg>
     </span>
   );

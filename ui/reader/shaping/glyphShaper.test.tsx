@@ -49,22 +49,30 @@ describe.skipIf(missing)('word shaping with the bundled Amiri Quran', () => {
   document.body.appendChild(view);
   afterEach(() => render(null, view));
 
-  it('keeps the vertical offsets the font gives its marks, and caches words and outlines', async () => {
+  it('keeps the vertical offsets the font gives its marks in each word path, and caches words', async () => {
     const shaper = await wordShaper('amiri');
     const runs = words.map((word) => shaper.shape(word));
     // The engine's fault lies exactly here: marks the font moves up or down off the baseline.
     expect(runs.some((run) => run.glyphs.some((glyph) => glyph.y !== 0))).toBe(true);
     for (const run of runs) {
+      expect(run.face).toBe('amiriQuran');
       expect(run.upem).toBeGreaterThan(0);
       expect(run.advance).toBeGreaterThan(0);
-      expect(run.glyphs.every((glyph) => glyph.ref.startsWith('#g-amiriQuran-'))).toBe(true);
+      expect(run.path).toMatch(/^M /);
+      // Page coordinates: the ink lies inside the word's box, which the drawing's viewBox spans
+      // from one em above the baseline; marks may reach a little beyond it.
+      const numbers = run.path
+        .split(' ')
+        .filter((part) => !/^[MLQCZ]$/.test(part))
+        .map(Number);
+      const xs = numbers.filter((_, i) => i % 2 === 0);
+      const ys = numbers.filter((_, i) => i % 2 === 1);
+      expect(Math.min(...xs)).toBeGreaterThan(-run.upem / 4);
+      expect(Math.max(...xs)).toBeLessThan(run.advance + run.upem / 4);
+      expect(Math.min(...ys)).toBeGreaterThan(-run.upem * 1.5);
+      expect(Math.min(...ys)).toBeLessThan(0);
     }
     expect(shaper.shape(words[0])).toBe(runs[0]);
-    // One outline per distinct glyph, however often it is used.
-    const refs = new Set(runs.flatMap((run) => run.glyphs.map((glyph) => glyph.ref)));
-    const paths = document.querySelectorAll('.shaped-glyph-defs path');
-    expect(paths.length).toBe(refs.size);
-    for (const ref of refs) expect(document.querySelector(ref)?.getAttribute('d')).toMatch(/^M/);
     expect(await wordShaper('amiri')).toBe(shaper);
   });
 
@@ -73,19 +81,29 @@ describe.skipIf(missing)('word shaping with the bundled Amiri Quran', () => {
     // U+065E (open fathatan) is missing from Amiri Quran; Amiri has it.
     const letter = words[0].slice(0, 1);
     const run = shaper.shape(letter + String.fromCodePoint(0x65e));
-    expect(run.glyphs.every((glyph) => glyph.ref.startsWith('#g-amiri-'))).toBe(true);
+    expect(run.face).toBe('amiri');
   });
 
   it('keeps the digits of a verse number left to right inside the right-to-left ornament', async () => {
     const shaper = await wordShaper('amiri');
     const ornament = shaper.shape(verseNumberOrnament(12));
-    const digit = (n: number) => shaper.shape(verseNumberOrnament(n).slice(1, -1)).glyphs[0].ref;
-    expect(ornament.glyphs.map((glyph) => glyph.ref).slice(1, 3)).toEqual([digit(1), digit(2)]);
+    const digit = (n: number) => shaper.shape(verseNumberOrnament(n).slice(1, -1)).glyphs[0].glyph;
+    expect(ornament.glyphs.map((glyph) => glyph.glyph).slice(1, 3)).toEqual([digit(1), digit(2)]);
     const xs = ornament.glyphs.map((glyph) => glyph.x);
     expect(xs).toEqual([...xs].sort((a, b) => a - b));
+    // Each glyph's outline sits in the word's path moved to its place: the digit drawn alone,
+    // shifted by where the ornament puts it, is part of the ornament's path.
+    const alone = shaper.shape(verseNumberOrnament(1).slice(1, -1));
+    const [placed, own] = [ornament.glyphs[1], alone.glyphs[0]];
+    let n = 0;
+    const moved = alone.path
+      .split(' ')
+      .map((part) => (/^[MLQCZ]$/.test(part) ? part : String(Number(part) + (n++ % 2 === 0 ? placed.x - own.x : own.y - placed.y))))
+      .join(' ');
+    expect(ornament.path).toContain(moved);
   });
 
-  it('draws a word as glyph references with its text kept in the page for find, copy and readers', async () => {
+  it('draws a word as one path with its text kept in the page for find, copy and readers', async () => {
     const shaper = await wordShaper('amiri');
     const run = shaper.shape(words[1]);
     render(<ShapedWord text={words[1]} run={run} />, view);
@@ -95,9 +113,9 @@ describe.skipIf(missing)('word shaping with the bundled Amiri Quran', () => {
     // The drawing is as wide as the word's advance, in em so text size settings apply.
     expect(svg?.getAttribute('viewBox')).toBe(`0 ${-run.upem} ${run.advance} ${run.upem}`);
     expect((svg as SVGElement | null)?.style.width).toBe(`${run.advance / run.upem}em`);
-    const uses = [...view.querySelectorAll('svg.shaped-glyphs use')];
-    expect(uses.map((use) => use.getAttribute('href'))).toEqual(run.glyphs.map((glyph) => glyph.ref));
-    expect(uses.map((use) => Number(use.getAttribute('y')))).toEqual(run.glyphs.map((glyph) => -glyph.y + 0));
+    expect([...(svg?.children ?? [])].map((child) => child.tagName)).toEqual(['path']);
+    expect(svg?.querySelector('path')?.getAttribute('d')).toBe(run.path);
+    expect(svg?.getAttribute('data-face')).toBe('amiriQuran');
   });
 
   it('leaves the text to the engine until the word is shaped', () => {
@@ -112,7 +130,7 @@ describe.skipIf(missing)('word shaping of IndoPak text', () => {
     expect(await wordShaper('amiri')).not.toBe(shaper);
     const words = builtInText()['112'][0].words.filter((w) => w.char_type_name !== 'end');
     const drawn = words.map((w) => shaper.shape(w.text_uthmani));
-    for (const run of drawn) expect(run.glyphs.every((glyph) => glyph.ref.startsWith('#g-nastaliq-'))).toBe(true);
+    for (const run of drawn) expect(run.face).toBe('nastaliq');
     // Nastaliq joins letters on a slope: most glyphs sit above or below the baseline.
     expect(drawn.flatMap((run) => run.glyphs).filter((glyph) => glyph.y !== 0).length).toBeGreaterThan(words.length);
     // U+06DA (small high jeem), a Quranic pause mark Nastaliq Urdu has no glyph for.
@@ -120,6 +138,6 @@ describe.skipIf(missing)('word shaping of IndoPak text', () => {
       .flatMap((verses) => verses.flatMap((v) => v.words))
       .find((w) => w.text_uthmani.includes('\u06DA'));
     const fallback = shaper.shape(marked!.text_uthmani);
-    expect(fallback.glyphs.every((glyph) => glyph.ref.startsWith('#g-amiriQuran-'))).toBe(true);
+    expect(fallback.face).toBe('amiriQuran');
   });
 });

@@ -1,19 +1,26 @@
-// Shapes Arabic words with HarfBuzz (compiled to WebAssembly) and keeps each glyph's outline once
-// per font in a shared, hidden <defs>, so a word is drawn as a row of <use> references.
+// Shapes Arabic words with HarfBuzz (compiled to WebAssembly) and joins each word's glyph outlines,
+// placed as the shaping puts them, into one path: a long chapter is thousands of words, and the
+// window's engine pays for every element it draws (a <use> per glyph cost it several times more).
 import type { ArabicFont, ArabicScript } from '../../appearance/settings';
 
 /** One glyph of a shaped word, in font units, x from the word's left edge, y up from the baseline. */
 export interface PlacedGlyph {
-  ref: string;
+  glyph: number;
   x: number;
   y: number;
 }
 
-/** A word as the font lays it out: its advance and its glyphs, both in font units. */
+/**
+ * A word as the font lays it out, in font units: the face of the stack that drew it, its advance,
+ * its glyphs, and their outlines as one path (x from the word's left edge, y down from the
+ * baseline, as the page draws).
+ */
 export interface ShapedRun {
+  face: string;
   upem: number;
   advance: number;
   glyphs: PlacedGlyph[];
+  path: string;
 }
 
 export interface WordShaper {
@@ -44,30 +51,18 @@ function shapingChain(font: ArabicFont, script: ArabicScript): string[] {
 
 type HarfBuzz = typeof import('harfbuzzjs');
 
+type Outline = ReturnType<InstanceType<HarfBuzz['Font']>['glyphToJson']>;
+
 interface LoadedFace {
   name: string;
   upem: number;
   font: InstanceType<HarfBuzz['Font']>;
-  drawn: Set<number>;
+  outlines: Map<number, Outline>;
 }
 
-const SVG_NS = 'http://www.w3.org/2000/svg';
 let harfBuzz: Promise<HarfBuzz> | null = null;
 const faces = new Map<string, Promise<LoadedFace>>();
 const shapers = new Map<string, Promise<WordShaper>>();
-let defs: SVGDefsElement | null = null;
-
-function glyphDefs(): SVGDefsElement {
-  if (defs?.isConnected) return defs;
-  const svg = document.createElementNS(SVG_NS, 'svg');
-  svg.setAttribute('aria-hidden', 'true');
-  svg.setAttribute('class', 'shaped-glyph-defs');
-  svg.style.cssText = 'position:absolute;width:0;height:0;overflow:hidden';
-  defs = document.createElementNS(SVG_NS, 'defs');
-  svg.appendChild(defs);
-  document.body.appendChild(svg);
-  return defs;
-}
 
 // One import for the whole page: the window's engine can settle a second, concurrent import of
 // a module before the module's own top-level await (the WebAssembly start-up) has finished.
@@ -86,7 +81,7 @@ function loadFace(name: string): Promise<LoadedFace> {
     face = Promise.all([loadHarfBuzz(), fetch(fontUrl(shapingFiles[name]))]).then(async ([hb, response]) => {
       if (!response.ok) throw new Error(`Shaping font ${shapingFiles[name]}: HTTP ${response.status}`);
       const hbFace = new hb.Face(new hb.Blob(await response.arrayBuffer()), 0);
-      return { name, upem: hbFace.upem, font: new hb.Font(hbFace), drawn: new Set<number>() };
+      return { name, upem: hbFace.upem, font: new hb.Font(hbFace), outlines: new Map<number, Outline>() };
     });
     // A failed load may be retried later (the page can come back online).
     face.catch(() => faces.delete(name));
@@ -95,18 +90,27 @@ function loadFace(name: string): Promise<LoadedFace> {
   return face;
 }
 
-function glyphRef(face: LoadedFace, glyph: number): string {
-  const id = `g-${face.name}-${glyph}`;
-  if (!face.drawn.has(glyph)) {
-    face.drawn.add(glyph);
-    const path = document.createElementNS(SVG_NS, 'path');
-    path.setAttribute('id', id);
-    // Outlines are y-up; the page is y-down.
-    path.setAttribute('transform', 'scale(1,-1)');
-    path.setAttribute('d', face.font.glyphToPath(glyph));
-    glyphDefs().appendChild(path);
+function outline(face: LoadedFace, glyph: number): Outline {
+  let commands = face.outlines.get(glyph);
+  if (!commands) {
+    commands = face.font.glyphToJson(glyph);
+    face.outlines.set(glyph, commands);
   }
-  return `#${id}`;
+  return commands;
+}
+
+const coordinate = (v: number) => String(Math.round(v * 10) / 10);
+
+/** The glyphs' outlines moved to their places and turned y-down, as one path's data. */
+function wordPath(face: LoadedFace, glyphs: PlacedGlyph[]): string {
+  const parts: string[] = [];
+  for (const placed of glyphs) {
+    for (const { type, values } of outline(face, placed.glyph)) {
+      parts.push(type);
+      for (let i = 0; i + 1 < values.length; i += 2) parts.push(coordinate(values[i] + placed.x), coordinate(-(values[i + 1] + placed.y)));
+    }
+  }
+  return parts.join(' ');
 }
 
 // Digits read left to right inside right-to-left text (a verse number's ١٢ stays ١٢).
@@ -146,11 +150,11 @@ function createShaper(hb: HarfBuzz, chain: LoadedFace[]): WordShaper {
       }
       let x = 0;
       const glyphs: PlacedGlyph[] = result.glyphs.map((g) => {
-        const placed = { ref: glyphRef(face, g.glyph), x: x + g.xOffset, y: g.yOffset };
+        const placed = { glyph: g.glyph, x: x + g.xOffset, y: g.yOffset };
         x += g.xAdvance;
         return placed;
       });
-      const run = { upem: face.upem, advance: x, glyphs };
+      const run = { face: face.name, upem: face.upem, advance: x, glyphs, path: wordPath(face, glyphs) };
       cache.set(text, run);
       return run;
     },
