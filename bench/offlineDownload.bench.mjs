@@ -55,8 +55,9 @@ async function appRound(display, fake, records) {
     }
     step('pre-saved');
     // The shell lists the vault when it starts.
-    await app.execute('location.reload();');
-    await app.waitFor(`document.querySelector('.shell-settings')`, { timeoutMs: 20_000 });
+    // The old document is marked, so the wait cannot be answered by it before the reload lands.
+    await app.execute('window.__beforeReload = true; location.reload();');
+    await app.waitFor(`!window.__beforeReload && document.querySelector('.shell-settings')`, { timeoutMs: 20_000 });
     const click = (css) => app.execute(`document.querySelector(${JSON.stringify(css)}).click();`);
     await click('.shell-settings');
     await click('.settings-tab[data-tab="offline"]');
