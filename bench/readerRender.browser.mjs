@@ -5,7 +5,9 @@
 // find-in-page finding its text), both against an empty page's first paint in the same browser;
 // the longest gap between frames while the rest is drawn, against a frame; and the frames dropped
 // scrolling the chapter top to bottom, against a page of plain text as tall; and, once it is drawn,
-// a frame after a layout change below the screen against a frame at rest. Medians of fresh pages.
+// a frame after a layout change below the screen against a frame at rest. Beside them, the same
+// chapter written at once as bare elements: what any page that holds all of it pays. Medians of
+// fresh pages.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
@@ -80,6 +82,11 @@ async function renderInPage([surah, mode, scroll]) {
   const frames = await page.frameAfterLayout();
   return scroll ? { ...run, frames, scroll: await page.scrollThrough() } : { ...run, frames };
 }
+async function bareInPage([mode, scroll]) {
+  const page = await import('/reader.js');
+  const run = await page.bareChapter2(mode);
+  return scroll ? { ...run, scroll: await page.scrollThrough() } : run;
+}
 async function plainInPage(height) {
   return (await import('/reader.js')).plainPage(height);
 }
@@ -93,7 +100,7 @@ function check(r, mode) {
 
 /** One engine's runs through `open(path)` (a fresh page) and `run(fn, arg)`. */
 async function runEngine(open, run) {
-  const out = { paints: [], study: [], mushaf: [], plain: [] };
+  const out = { paints: [], study: [], mushaf: [], plain: [], bare: { study: [], mushaf: [] } };
   for (let i = 0; i < runs; i++) {
     await open(`/empty?run=${i}`);
     out.paints.push(await run(firstPaint));
@@ -101,6 +108,10 @@ async function runEngine(open, run) {
       await open(`/?run=${i}`);
       // Scrolling is measured once per engine, on the Study page of the first run.
       const r = check(await run(renderInPage, [chapter, mode, mode === 'study' && i === 0]), mode);
+      await open(`/?bare&run=${i}`);
+      const bare = await run(bareInPage, [mode, Boolean(r.scroll)]);
+      if (!bare?.found) throw new Error(`bare page: find-in-page missed ${JSON.stringify(bare)}`);
+      out.bare[mode].push(bare);
       out[mode].push(r);
       if (r.scroll) {
         await open(`/plain?run=${i}`);
@@ -142,14 +153,14 @@ function inWebKitGtk() {
 }
 
 const ms = (v) => `${v.toFixed(1).padStart(8)} ms`;
-function report({ engine, paints, study, mushaf, plain }) {
+function report({ engine, paints, study, mushaf, plain, bare }) {
   const name = engine.split(' ')[0];
   const paint = median(paints);
   console.log(`reader: chapter 2, ${engine} (${runs} fresh pages, medians)`);
   console.log(`  baseline: first paint of an empty page        ${ms(paint)}`);
-  for (const [mode, results] of [
-    ['Study + word-by-word', study],
-    ['Mushaf Flow', mushaf],
+  for (const [mode, results, floor] of [
+    ['Study + word-by-word', study, bare.study],
+    ['Mushaf Flow', mushaf, bare.mushaf],
   ]) {
     const first = median(results.map((r) => r.firstScreenMs));
     const usable = median(results.map((r) => r.usableMs));
@@ -159,6 +170,11 @@ function report({ engine, paints, study, mushaf, plain }) {
     console.log(`  ${mode}: jump to the last verse centred   ${ms(median(results.map((r) => r.jumpedMs)))}`);
     console.log(`  ${mode}: whole chapter usable             ${ms(usable)}, ${(usable / paint).toFixed(2)}x`);
     console.log(`  ${mode}: longest gap between frames       ${ms(gap)} (worst of the runs)`);
+    const floorPainted = median(floor.map((r) => r.paintedMs));
+    const floorUsable = median(floor.map((r) => r.usableMs));
+    console.log(
+      `  ${mode}: as bare elements in one go      painted ${ms(floorPainted)}, usable ${ms(floorUsable)}, ${(floorUsable / paint).toFixed(2)}x`,
+    );
     const rest = median(results.map((r) => r.frames.restMs));
     const grown = median(results.map((r) => r.frames.grownMs));
     console.log(
@@ -182,6 +198,14 @@ function report({ engine, paints, study, mushaf, plain }) {
       met: usable / paint <= 5,
     });
     line({
+      name: `reader: ch. 2 ${mode} as bare elements, usable (${name})`,
+      value: floorUsable,
+      unit: 'ms',
+      baseline: base,
+      target: 'for information',
+      note: 'the same text written at once as plain elements: what any page holding the whole chapter pays',
+    });
+    line({
       name: `reader: ch. 2 ${mode}, longest frame gap while drawing (${name})`,
       value: gap,
       unit: 'ms',
@@ -201,8 +225,9 @@ function report({ engine, paints, study, mushaf, plain }) {
   }
   const scroll = study.find((r) => r.scroll).scroll;
   const flat = plain[0];
+  const bareScroll = bare.study.find((r) => r.scroll).scroll;
   console.log(
-    `  scrolling chapter 2 (Study): ${scroll.dropped} of ${scroll.frames} frames dropped; plain page as tall: ${flat.dropped} of ${flat.frames}`,
+    `  scrolling chapter 2 (Study): ${scroll.dropped} of ${scroll.frames} frames dropped; plain page as tall: ${flat.dropped} of ${flat.frames}; as bare elements: ${bareScroll.dropped} of ${bareScroll.frames}`,
   );
   line({
     name: `reader: ch. 2 Study scroll, frames dropped (${name})`,
@@ -212,6 +237,7 @@ function report({ engine, paints, study, mushaf, plain }) {
     ratio: flat.dropped > 0 ? scroll.dropped / flat.dropped : null,
     target: '<= the plain page',
     met: scroll.dropped <= flat.dropped,
+    note: `the same chapter as bare elements: ${bareScroll.dropped} of ${bareScroll.frames} dropped`,
   });
 }
 

@@ -211,3 +211,52 @@ export async function renderChapter2(surah: ChapterRecord, mode: ReaderMode): Pr
     height: document.documentElement.scrollHeight,
   };
 }
+
+const escapeHtml = (s: string) => s.replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
+
+/**
+ * The least any page can draw for the same chapter: its verses, words and word meanings (Study)
+ * or its words (Mushaf Flow) as plain elements written in one go, no components, no deferral and
+ * the engine's own text drawing. Timed as the reader is: painted, jump centred, find-in-page.
+ */
+export async function bareChapter2(mode: ReaderMode): Promise<{ paintedMs: number; usableMs: number; found: boolean }> {
+  const verses = await loadBuiltInChapter(2);
+  if (!verses) throw new Error('no built-in text');
+  await document.fonts.load("2rem 'Amiri Quran'");
+  const last = verses[verses.length - 1];
+  const needle =
+    mode === 'study'
+      ? (last.translations?.[0]?.text ?? '')
+          .replace(/<[^>]*>/g, '')
+          .split(/\s+/)
+          .slice(0, 6)
+          .join(' ')
+      : (last.words?.[0]?.text_uthmani ?? '');
+  const html = verses
+    .map((v) => {
+      const words = v.words
+        .map((w) =>
+          mode === 'study'
+            ? `<span class="w"><span lang="ar">${escapeHtml(w.text_uthmani)}</span><small>${escapeHtml(w.translation.text ?? '')}</small></span>`
+            : `<span lang="ar">${escapeHtml(w.text_uthmani)}</span> `,
+        )
+        .join('');
+      const meaning = mode === 'study' ? `<p>${escapeHtml((v.translations?.[0]?.text ?? '').replace(/<[^>]*>/g, ''))}</p>` : '';
+      return `<article id="bare-${v.verse_key}"><div dir="rtl">${words}</div>${meaning}</article>`;
+    })
+    .join('');
+  const root = document.getElementById('app')!;
+  const t0 = performance.now();
+  const style = document.createElement('style');
+  style.textContent = `[lang=ar]{font:2rem 'Amiri Quran'} .w{display:inline-flex;flex-direction:column;align-items:center;margin:0 .4rem} article{padding:1rem 2rem;border-bottom:1px solid #ccc}`;
+  document.head.append(style);
+  root.innerHTML = html;
+  await afterNextPaint();
+  const paintedMs = performance.now() - t0;
+  const target = document.getElementById(`bare-${last.verse_key}`)!;
+  target.scrollIntoView({ block: 'center' });
+  await afterNextPaint();
+  const find = (window as unknown as { find?: (text: string) => boolean }).find;
+  const found = typeof find === 'function' && needle !== '' && find.call(window, needle);
+  return { paintedMs, usableMs: performance.now() - t0, found };
+}
