@@ -109,9 +109,9 @@ export class NativeUi {
   /**
    * A click through the driver at the element's centre. An element the driver will not reach
    * (inside a scrolled panel, under a sticky bar, still moving) is scrolled to the middle and
-   * tried again.
+   * tried again, `tries` times in all.
    */
-  async click(css, name) {
+  async click(css, name, { tries = 11 } = {}) {
     for (let attempt = 0; ; attempt++) {
       const id = await this.find(css, name);
       try {
@@ -121,7 +121,7 @@ export class NativeUi {
       } catch (error) {
         // A panel still sliding in is not reachable yet either; a few tries cover it.
         if (!/not interactable|intercepted|stale/.test(error.message)) throw error;
-        if (attempt >= 10) {
+        if (attempt >= tries - 1) {
           // What stands where the click was aimed, to tell a covering layer from a moving target.
           const seen = await this.app
             .execute(

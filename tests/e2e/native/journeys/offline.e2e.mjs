@@ -9,7 +9,7 @@ import { existsSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { journeySkipReason } from '../../lib/journeys.mjs';
 import { noDisplayReason } from '../../lib/webdriver.mjs';
-import { Keys, startNativeJourney } from './nativeApp.mjs';
+import { Keys, sleep, startNativeJourney } from './nativeApp.mjs';
 
 const j = journeySkipReason() ? null : await startNativeJourney();
 const skip = journeySkipReason() || (j ? false : noDisplayReason);
@@ -74,12 +74,21 @@ describe('journey 4: offline (native window)', { skip }, () => {
       await ui.click('button', 'Play surah');
       await ui.waitFor(`document.querySelector('[id="verse-1:2"]')?.getAttribute('data-active-verse') === 'true'`, { timeoutMs: 30_000 });
       // The Pause a user can press: the reader's own, or once the recitation has carried that
-      // under the top bar, the dock's.
-      await ui.waitFor(
-        `document.querySelector('.reader-listen-dock-play') || document.querySelector('button.reader-play').getBoundingClientRect().top >= document.querySelector('.shell-topbar').getBoundingClientRect().bottom`,
-      );
-      const docked = await ui.js(`return document.querySelector('.reader-listen-dock-play') !== null`);
-      await ui.click(docked ? 'button.reader-listen-dock-play' : 'button.reader-play', 'Pause');
+      // under the top bar, the dock's. The page goes on following the recitation, so the one
+      // chosen can pass under the bar before the press; then the choice is made again.
+      for (let attempt = 0; ; attempt++) {
+        await ui.waitFor(
+          `document.querySelector('.reader-listen-dock-play') || document.querySelector('button.reader-play').getBoundingClientRect().top >= document.querySelector('.shell-topbar').getBoundingClientRect().bottom`,
+        );
+        const docked = await ui.js(`return document.querySelector('.reader-listen-dock-play') !== null`);
+        try {
+          await ui.click(docked ? 'button.reader-listen-dock-play' : 'button.reader-play', 'Pause', { tries: 1 });
+          break;
+        } catch (error) {
+          if (attempt >= 20 || !/intercepted|not interactable|stale/.test(error.message)) throw error;
+          await sleep(200);
+        }
+      }
 
       await ui.click('button', 'Next surah');
       await ui.waitFor(`document.querySelector('h1')?.textContent === '2. Al-Baqarah' && document.querySelector('[id="verse-2:2"]')`, {
