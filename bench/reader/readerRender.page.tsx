@@ -180,10 +180,13 @@ export async function renderChapter2(surah: ChapterRecord, mode: ReaderMode): Pr
   // aim is taken again once they have settled (here without the smooth animation).
   let box = target.getBoundingClientRect();
   for (let aim = 0; aim < 6; aim++) {
+    const yBefore = scrollY;
     target.scrollIntoView({ block: 'center' });
     await afterNextPaint();
     box = target.getBoundingClientRect();
     if (Math.abs(box.top + box.height / 2 - innerHeight / 2) <= 8) break;
+    // The reader stops too once an aim leaves the page where it was: it can scroll no further.
+    if (scrollY === yBefore) break;
   }
   // The last verse may sit too low to centre; then it must be on screen at the page's end.
   const atEnd = Math.abs(scrollY + innerHeight - document.documentElement.scrollHeight) < 2;
