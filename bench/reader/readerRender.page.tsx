@@ -8,7 +8,7 @@ import '../../ui/appearance/bundledFonts.css';
 import '../../ui/controls/controls.css';
 import { defaultSettings, type ReaderMode } from '../../ui/appearance/settings';
 import { loadBuiltInChapter } from '../../ui/content/builtIn';
-import type { ChapterRecord } from '../../ui/content/types';
+import type { ChapterRecord, VerseRecord } from '../../ui/content/types';
 import { whenDrawn } from '../../ui/reader/progressiveCount';
 import { ReaderView } from '../../ui/reader/ReaderView';
 import { drawsShapedText } from '../../ui/reader/shaping/drawRule';
@@ -116,21 +116,23 @@ export interface ReaderRun {
   height: number;
 }
 
+/** What find-in-page looks for in the last verse: text from the data itself. */
+function findNeedle(last: VerseRecord, mode: ReaderMode): string {
+  if (mode !== 'study') return last.words?.[0]?.text_uthmani ?? '';
+  return (last.translations?.[0]?.text ?? '')
+    .replace(/<[^>]*>/g, '')
+    .split(/\s+/)
+    .slice(0, 6)
+    .join(' ');
+}
+
 export async function renderChapter2(surah: ChapterRecord, mode: ReaderMode): Promise<ReaderRun> {
   const verses = await loadBuiltInChapter(2);
   if (!verses) throw new Error('no built-in text');
   await document.fonts.load("2rem 'Amiri Quran'");
   const root = document.getElementById('app')!;
   const last = verses[verses.length - 1];
-  // The text find-in-page looks for comes from the data itself.
-  const needle =
-    mode === 'study'
-      ? (last.translations?.[0]?.text ?? '')
-          .replace(/<[^>]*>/g, '')
-          .split(/\s+/)
-          .slice(0, 6)
-          .join(' ')
-      : (last.words?.[0]?.text_uthmani ?? '');
+  const needle = findNeedle(last, mode);
   const noop = () => undefined;
   const t0 = performance.now();
   render(
@@ -227,14 +229,7 @@ export async function bareChapter2(mode: ReaderMode): Promise<{ paintedMs: numbe
   if (!verses) throw new Error('no built-in text');
   await document.fonts.load("2rem 'Amiri Quran'");
   const last = verses[verses.length - 1];
-  const needle =
-    mode === 'study'
-      ? (last.translations?.[0]?.text ?? '')
-          .replace(/<[^>]*>/g, '')
-          .split(/\s+/)
-          .slice(0, 6)
-          .join(' ')
-      : (last.words?.[0]?.text_uthmani ?? '');
+  const needle = findNeedle(last, mode);
   const html = verses
     .map((v) => {
       const words = v.words
