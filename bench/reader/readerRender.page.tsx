@@ -126,6 +126,12 @@ function findNeedle(last: VerseRecord, mode: ReaderMode): string {
     .join(' ');
 }
 
+/** The engine's own find-in-page, where it has one. */
+function findsInPage(needle: string): boolean {
+  const find = (window as unknown as { find?: (text: string) => boolean }).find;
+  return typeof find === 'function' && needle !== '' && find.call(window, needle);
+}
+
 export async function renderChapter2(surah: ChapterRecord, mode: ReaderMode): Promise<ReaderRun> {
   const verses = await loadBuiltInChapter(2);
   if (!verses) throw new Error('no built-in text');
@@ -195,8 +201,7 @@ export async function renderChapter2(surah: ChapterRecord, mode: ReaderMode): Pr
   const centred = Math.abs(box.top + box.height / 2 - innerHeight / 2) <= 8 || (atEnd && box.bottom <= innerHeight);
   getSelection()?.removeAllRanges();
   const jumpedMs = performance.now() - t0;
-  const find = (window as unknown as { find?: (text: string) => boolean }).find;
-  const found = typeof find === 'function' && needle !== '' && find.call(window, needle);
+  const found = findsInPage(needle);
   const usableMs = performance.now() - t0;
   return {
     firstScreenMs,
@@ -254,7 +259,6 @@ export async function bareChapter2(mode: ReaderMode): Promise<{ paintedMs: numbe
   const target = document.getElementById(`bare-${last.verse_key}`)!;
   target.scrollIntoView({ block: 'center' });
   await afterNextPaint();
-  const find = (window as unknown as { find?: (text: string) => boolean }).find;
-  const found = typeof find === 'function' && needle !== '' && find.call(window, needle);
+  const found = findsInPage(needle);
   return { paintedMs, usableMs: performance.now() - t0, found };
 }
