@@ -241,6 +241,38 @@ describe('verse text in the window and in Chromium', { skip }, () => {
     });
   }
 
+  it('keeps a selected verse drawn in full ink above the highlight in the window', async () => {
+    await app.navigate(pageUrl(site.url, 'amiri', SIZES[0], { verses: '2:255' }));
+    await app.waitFor(`document.documentElement.dataset.ready === 'true'`, { timeoutMs: 60_000 });
+    const [{ lines }] = await app.execute(LINE_BOXES);
+    const shot = async () => {
+      await app.evaluate('async () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
+      return Buffer.from(await app.cmd('GET', '/screenshot'), 'base64');
+    };
+    // Glyph pixels: dark enough that a highlight laid over them would show as grey instead.
+    const darkPixels = (buffer, png = decodePng(buffer)) =>
+      lines.reduce((sum, line) => {
+        const { data } = cropPng(png, line);
+        let n = 0;
+        for (let i = 0; i < data.length; i += 4) if (0.299 * data[i] + 0.587 * data[i + 1] + 0.114 * data[i + 2] < 80) n++;
+        return sum + n;
+      }, 0);
+    await app.execute('scrollTo(0, 0)');
+    const atRest = darkPixels(await shot());
+    const selected = await app.execute(`const line = document.querySelector('.verse-arabic'); const range = document.createRange();
+      range.selectNodeContents(line); getSelection().removeAllRanges(); getSelection().addRange(range);
+      return { copied: getSelection().toString(), text: line.textContent };`);
+    const selectedShot = await shot();
+    writeFileSync(join(artifactsDir, 'verse-text-selected.png'), selectedShot);
+    const inSelection = darkPixels(selectedShot);
+    await app.execute('getSelection().removeAllRanges()');
+    // Copying the selection gives the verse's words in order.
+    const words = (text) => text.split(/\s+/).filter(Boolean);
+    assert.deepEqual(words(selected.copied), words(selected.text));
+    assert.ok(atRest > 1000, `only ${atRest} glyph pixels drawn`);
+    assert.ok(inSelection >= 0.9 * atRest, `selected, the drawing kept ${inSelection} of its ${atRest} glyph pixels`);
+  });
+
   // Per verse: the script its line and word strip are marked with, their font families, and in
   // the window the faces its glyphs were drawn from.
   const SCRIPT_FONTS = `return [...document.querySelectorAll('.verse-row')].map((row) => {

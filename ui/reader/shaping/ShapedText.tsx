@@ -6,14 +6,13 @@ import './shapedText.css';
 
 /**
  * One word drawn from its shaped glyphs, as wide as the shaping makes it, so lines break where
- * the shaping puts them. The real text lies over the drawing, transparent and out of the flow:
+ * the shaping puts them. The real text lies across the drawing, transparent and of no width:
  * find, copy, selection and screen readers use it; the drawing is hidden from them.
  */
 export function ShapedWord({ text, run }: { text: string; run: ShapedRun | null | undefined }) {
   if (!run || run.advance <= 0) return <>{text}</>;
   return (
     <span class="shaped-word">
-      <span class="shaped-source">{text}</span>
       <svg
         class="shaped-glyphs"
         aria-hidden="true"
@@ -24,6 +23,7 @@ export function ShapedWord({ text, run }: { text: string; run: ShapedRun | null 
       >
         <path d={run.path} />
       </svg>
+      <span class="shaped-source">{text}</span>
     </span>
   );
 }
