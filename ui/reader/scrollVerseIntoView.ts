@@ -1,3 +1,5 @@
+import { shapeRowsAround } from './shaping/useShapedRuns';
+
 // Rows far from the screen skip layout and stand in at an estimated height until they are first
 // shown. A smooth scroll aims at the target's offset when it starts, so every row that takes its
 // real height on the way moves the target, and a long jump ends thousands of pixels short. The
@@ -39,6 +41,7 @@ export function scrollVerseIntoView(element: Element, win: Window = window): voi
     yAtAim = win.scrollY;
     lastBehavior = behavior;
     settledFrames = 0;
+    shapeRowsAround(element);
     element.scrollIntoView({ behavior, block: 'center' });
   };
   const watch = () => {

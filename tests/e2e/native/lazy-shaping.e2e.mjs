@@ -3,6 +3,7 @@
 // after switching word-by-word on re-renders every row. The window has no scroll anchoring, so
 // rows above grow under the reader; each check holds its row in place while it waits.
 import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
 import { journeySkipReason } from '../lib/journeys.mjs';
 import { noDisplayReason } from '../lib/webdriver.mjs';
 import { Keys, startNativeJourney } from './journeys/nativeApp.mjs';
@@ -18,6 +19,15 @@ const lineShaped = (key) => `${row(key)}.querySelector('.verse-arabic').dataset.
 // poll, as the rows above it take their real height.
 const holdTop = (key, offset) => `(scrollBy(0, ${row(key)}.getBoundingClientRect().top - (${offset})), true)`;
 const holdBottom = (key, offset) => `(scrollBy(0, ${row(key)}.getBoundingClientRect().bottom - (${offset})), true)`;
+
+// Frames in which the line is on screen in the engine's own drawing, recorded from the next frame
+// on; each frame's check runs before the frame is drawn, after the page's own work for it.
+const watchEngineDrawn = (key) => `window.engineDrawn = []; const line = () => ${row(key)}?.querySelector('.verse-arabic');
+  const tick = () => { if (!window.engineDrawn) return; const l = line(); const box = l?.getBoundingClientRect();
+    if (box && box.height > 0 && box.bottom > 0 && box.top < innerHeight && l.dataset.shaped !== 'true') window.engineDrawn.push(Math.round(performance.now()));
+    requestAnimationFrame(tick); };
+  requestAnimationFrame(tick); return true;`;
+const stopWatching = `const frames = window.engineDrawn; window.engineDrawn = null; return frames;`;
 
 describe('lazy shaping (native window)', { skip }, () => {
   let ui;
@@ -56,5 +66,23 @@ describe('lazy shaping (native window)', { skip }, () => {
     // 300 px below the window and above it: within the shaping margin, out of the engine's.
     await waitShaped('2:260', holdTop('2:260', 'innerHeight + 300'));
     await waitShaped('2:250', holdBottom('2:250', '-300'));
+  });
+
+  // Rows are shaped as the observer reports them, a frame after they come near; a jump or a new
+  // chapter must not show its verses for that frame with the engine's misplaced marks.
+  it("draws a jump's verse and a new chapter's first verse shaped from their first frame on screen", async () => {
+    assert.equal(await ui.js(`return ${lineShaped('2:100')}`), false, '2:100 was shaped before the jump');
+    await ui.js(watchEngineDrawn('2:100'));
+    await ui.keys(Keys.Control, 'k');
+    await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '2:100');
+    await ui.click('button', 'Jump to Al-Baqarah 2:100');
+    const centred = `Math.abs(${row('2:100')}.getBoundingClientRect().top + ${row('2:100')}.getBoundingClientRect().height / 2 - innerHeight / 2) < 40`;
+    await ui.waitFor(`${lineShaped('2:100')} && ${centred}`, { timeoutMs: 40_000 });
+    assert.deepEqual(await ui.js(stopWatching), [], 'frames showing 2:100 in the engine drawing');
+
+    await ui.js(watchEngineDrawn('3:1'));
+    await ui.click('button', 'Next surah');
+    await ui.waitFor(`${row('3:1')} && ${lineShaped('3:1')}`, { timeoutMs: 40_000 });
+    assert.deepEqual(await ui.js(stopWatching), [], 'frames showing 3:1 in the engine drawing');
   });
 });

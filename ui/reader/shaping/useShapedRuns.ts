@@ -1,5 +1,5 @@
 import type { RefObject } from 'preact';
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useState } from 'preact/hooks';
 import { drawsShapedText, onShapingFontChange, shapesEveryRow, shapingFont } from './drawRule';
 import type { ArabicScript } from '../../appearance/settings';
 import { wordShaper, type ShapedRun } from './glyphShaper';
@@ -22,13 +22,37 @@ function nearView(element: Element): boolean {
 }
 
 function reportInView(entries: IntersectionObserverEntry[]) {
-  for (const entry of entries) {
-    if (!entry.isIntersecting) continue;
-    const callbacks = waiting.get(entry.target);
-    waiting.delete(entry.target);
-    observer?.unobserve(entry.target);
-    callbacks?.forEach((ready) => ready());
+  for (const entry of entries) if (entry.isIntersecting) release(entry.target);
+}
+
+function release(watched: Element) {
+  const callbacks = waiting.get(watched);
+  if (!callbacks) return;
+  waiting.delete(watched);
+  observer?.unobserve(watched);
+  callbacks.forEach((ready) => ready());
+}
+
+/**
+ * Shapes at once the rows a jump to `element` is about to show, and those about a window above
+ * and below it. The observer would report them only after the first frame there, which would
+ * show them in the engine's own drawing; shaped now, they are drawn right in that frame.
+ */
+export function shapeRowsAround(element: Element): void {
+  if (waiting.size === 0) return;
+  // A followed word stands for its verse row or Mushaf folio.
+  const row = element.closest(`${SKIPPING_BOX}, .verse-row, .mushaf-folio`) ?? element;
+  const rows = [row];
+  const reach = window.innerHeight + MARGIN;
+  for (const next of ['previousElementSibling', 'nextElementSibling'] as const) {
+    let height = 0;
+    for (let r = row[next]; r && height < reach; r = r[next]) {
+      rows.push(r);
+      height += r.getBoundingClientRect().height;
+    }
   }
+  // A row laid out in full is watched by its own line, inside it.
+  for (const watched of [...waiting.keys()]) if (rows.some((r) => r.contains(watched))) release(watched);
 }
 
 function whenInView(element: Element | null, callback: () => void): () => void {
@@ -63,7 +87,10 @@ export function useShapedRuns(texts: string[], target: RefObject<Element | null>
 
   useEffect(() => (enabled ? onShapingFontChange(() => setFont(shapingFont())) : undefined), [enabled]);
 
-  useEffect(() => {
+  // Before the frame is painted: with the shaper loaded, a row in view is shaped within the same
+  // task (its promise is settled, and the new state renders in a microtask), so it never shows
+  // for a frame in the engine's own drawing, with its misplaced marks and other line breaks.
+  useLayoutEffect(() => {
     if (!enabled) return undefined;
     let live = true;
     const words = key.split('\u0000')[2].split('\u0001');
