@@ -71,14 +71,14 @@ describe('lazy shaping (native window)', { skip }, () => {
   // Rows are shaped as the observer reports them, a frame after they come near; a jump or a new
   // chapter must not show its verses for that frame with the engine's misplaced marks.
   it("draws a jump's verse and a new chapter's first verse shaped from their first frame on screen", async () => {
-    assert.equal(await ui.js(`return ${lineShaped('2:100')}`), false, '2:100 was shaped before the jump');
-    await ui.js(watchEngineDrawn('2:100'));
+    assert.equal(await ui.js(`return ${lineShaped('2:280')}`), false, '2:280 was shaped before the jump');
+    await ui.js(watchEngineDrawn('2:280'));
     await ui.keys(Keys.Control, 'k');
-    await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '2:100');
-    await ui.click('button', 'Jump to Al-Baqarah 2:100');
-    const centred = `Math.abs(${row('2:100')}.getBoundingClientRect().top + ${row('2:100')}.getBoundingClientRect().height / 2 - innerHeight / 2) < 40`;
-    await ui.waitFor(`${lineShaped('2:100')} && ${centred}`, { timeoutMs: 40_000 });
-    assert.deepEqual(await ui.js(stopWatching), [], 'frames showing 2:100 in the engine drawing');
+    await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '2:280');
+    await ui.click('button', 'Jump to Al-Baqarah 2:280');
+    const centred = `Math.abs(${row('2:280')}.getBoundingClientRect().top + ${row('2:280')}.getBoundingClientRect().height / 2 - innerHeight / 2) < 40`;
+    await ui.waitFor(`${lineShaped('2:280')} && ${centred}`, { timeoutMs: 40_000 });
+    assert.deepEqual(await ui.js(stopWatching), [], 'frames showing 2:280 in the engine drawing');
 
     await ui.js(watchEngineDrawn('3:1'));
     await ui.click('button', 'Next surah');

@@ -63,6 +63,8 @@ interface LoadedFace {
 let harfBuzz: Promise<HarfBuzz> | null = null;
 const faces = new Map<string, Promise<LoadedFace>>();
 const shapers = new Map<string, Promise<WordShaper>>();
+/** Font choices whose shaper has loaded. */
+const loaded = new Set<string>();
 
 // One import for the whole page: the window's engine can settle a second, concurrent import of
 // a module before the module's own top-level await (the WebAssembly start-up) has finished.
@@ -161,6 +163,11 @@ function createShaper(hb: HarfBuzz, chain: LoadedFace[]): WordShaper {
   };
 }
 
+/** True once the shaper for a font choice and script has loaded: it then answers at once. */
+export function isShaperLoaded(font: ArabicFont, script: ArabicScript = 'uthmani'): boolean {
+  return loaded.has(shapingChain(font, script).join(' '));
+}
+
 /** The shaper for a font choice and script: HarfBuzz and the font files load once, words are cached. */
 export function wordShaper(font: ArabicFont, script: ArabicScript = 'uthmani'): Promise<WordShaper> {
   const faceNames = shapingChain(font, script);
@@ -168,7 +175,10 @@ export function wordShaper(font: ArabicFont, script: ArabicScript = 'uthmani'): 
   let shaper = shapers.get(choice);
   if (!shaper) {
     shaper = Promise.all([loadHarfBuzz(), ...faceNames.map(loadFace)]).then(([hb, ...chain]) => createShaper(hb, chain));
-    shaper.catch(() => shapers.delete(choice));
+    shaper.then(
+      () => loaded.add(choice),
+      () => shapers.delete(choice),
+    );
     shapers.set(choice, shaper);
   }
   return shaper;

@@ -1,8 +1,8 @@
 import type { RefObject } from 'preact';
-import { useEffect, useLayoutEffect, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { drawsShapedText, onShapingFontChange, shapesEveryRow, shapingFont } from './drawRule';
-import type { ArabicScript } from '../../appearance/settings';
-import { wordShaper, type ShapedRun } from './glyphShaper';
+import type { ArabicFont, ArabicScript } from '../../appearance/settings';
+import { isShaperLoaded, wordShaper, type ShapedRun } from './glyphShaper';
 
 // Rows are shaped when they come into view: a long chapter shapes only what is read.
 const waiting = new Map<Element, Set<() => void>>();
@@ -55,10 +55,10 @@ export function shapeRowsAround(element: Element): void {
   for (const watched of [...waiting.keys()]) if (rows.some((r) => r.contains(watched))) release(watched);
 }
 
-function whenInView(element: Element | null, callback: () => void): () => void {
+function whenInView(element: Element | null, callback: () => void, measure: boolean): () => void {
   const watched = element?.closest(SKIPPING_BOX) ?? element;
   // A row mounted in view is shaped at once, without waiting for the observer's first report.
-  if (!watched || shapesEveryRow() || typeof IntersectionObserver === 'undefined' || nearView(watched)) {
+  if (!watched || shapesEveryRow() || typeof IntersectionObserver === 'undefined' || (measure && nearView(watched))) {
     callback();
     return () => {};
   }
@@ -71,6 +71,35 @@ function whenInView(element: Element | null, callback: () => void): () => void {
     if (!callbacks.delete(callback) || callbacks.size > 0 || waiting.get(watched) !== callbacks) return;
     waiting.delete(watched);
     observer?.unobserve(watched);
+  };
+}
+
+const isDeferred = (element: Element | null) => element?.closest(SKIPPING_BOX) != null;
+
+const fontAndScript = (key: string) => key.split('\u0000', 2) as [ArabicFont, ArabicScript];
+
+/**
+ * Shapes the key's words (font, script and texts) once the element is near the view; `measure`
+ * looks at once whether it already is, instead of waiting for the observer's report.
+ */
+function shapeWhenInView(element: Element | null, key: string, measure: boolean, done: (runs: ShapedRun[]) => void): () => void {
+  const [font, script, texts] = key.split('\u0000') as [ArabicFont, ArabicScript, string];
+  let live = true;
+  const stop = whenInView(
+    element,
+    () => {
+      wordShaper(font, script)
+        .then((shaper) => {
+          if (live) done(texts.split('\u0001').map((word) => shaper.shape(word)));
+        })
+        // The engine's own drawing stays: wrong marks beat no text.
+        .catch(() => undefined);
+    },
+    measure,
+  );
+  return () => {
+    live = false;
+    stop();
   };
 }
 
@@ -87,26 +116,23 @@ export function useShapedRuns(texts: string[], target: RefObject<Element | null>
 
   useEffect(() => (enabled ? onShapingFontChange(() => setFont(shapingFont())) : undefined), [enabled]);
 
-  // Before the frame is painted: with the shaper loaded, a row in view is shaped within the same
-  // task (its promise is settled, and the new state renders in a microtask), so it never shows
-  // for a frame in the engine's own drawing, with its misplaced marks and other line breaks.
+  // With the shaper loaded, a row is shaped before the frame that would show it: its promise is
+  // settled and the new state renders in a microtask, so a row mounted in view never shows for a
+  // frame in the engine's own drawing, with its misplaced marks and other line breaks. Rows that
+  // skip layout off screen come in pieces below the first screen: they wait for the observer (or
+  // a jump, which shapes the rows it is about to show), since measuring each piece's rows here
+  // would force a layout of the page per piece. While the shaper loads, rows are looked at after
+  // the frame: the engine draws them meanwhile whatever the timing.
+  const beforePaint = useRef(false);
   useLayoutEffect(() => {
-    if (!enabled) return undefined;
-    let live = true;
-    const words = key.split('\u0000')[2].split('\u0001');
-    const stop = whenInView(target.current, () => {
-      wordShaper(font, script)
-        .then((shaper) => {
-          if (live) setShaped({ key, runs: words.map((word) => shaper.shape(word)) });
-        })
-        // The engine's own drawing stays: wrong marks beat no text.
-        .catch(() => undefined);
-    });
-    return () => {
-      live = false;
-      stop();
-    };
-  }, [enabled, key, font, script, target]);
+    beforePaint.current = enabled && isShaperLoaded(...fontAndScript(key));
+    if (!beforePaint.current) return undefined;
+    return shapeWhenInView(target.current, key, !isDeferred(target.current), (runs) => setShaped({ key, runs }));
+  }, [enabled, key, target]);
+  useEffect(() => {
+    if (!enabled || beforePaint.current) return undefined;
+    return shapeWhenInView(target.current, key, true, (runs) => setShaped({ key, runs }));
+  }, [enabled, key, target]);
 
   return enabled && shaped?.key === key ? shaped.runs : null;
 }
