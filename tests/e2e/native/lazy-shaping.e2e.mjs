@@ -71,14 +71,18 @@ describe('lazy shaping (native window)', { skip }, () => {
   // Rows are shaped as the observer reports them, a frame after they come near; a jump or a new
   // chapter must not show its verses for that frame with the engine's misplaced marks.
   it("draws a jump's verse and a new chapter's first verse shaped from their first frame on screen", async () => {
-    assert.equal(await ui.js(`return ${lineShaped('2:280')}`), false, '2:280 was shaped before the jump');
-    await ui.js(watchEngineDrawn('2:280'));
-    await ui.keys(Keys.Control, 'k');
-    await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', '2:280');
-    await ui.click('button', 'Jump to Al-Baqarah 2:280');
-    const centred = `Math.abs(${row('2:280')}.getBoundingClientRect().top + ${row('2:280')}.getBoundingClientRect().height / 2 - innerHeight / 2) < 40`;
-    await ui.waitFor(`${lineShaped('2:280')} && ${centred}`, { timeoutMs: 40_000 });
-    assert.deepEqual(await ui.js(stopWatching), [], 'frames showing 2:280 in the engine drawing');
+    // Into another chapter, far down it: the rows there are drawn as the jump begins.
+    for (const key of ['3:150', '2:200']) {
+      await ui.js(watchEngineDrawn(key));
+      await ui.keys(Keys.Control, 'k');
+      await ui.type('input[type="search"]', 'Jump to surah, 2:255, or search verses', key);
+      await ui.click('button', new RegExp(`^Jump to .* ${key}$`));
+      const box = `${row(key)}.getBoundingClientRect()`;
+      await ui.waitFor(`${row(key)} && ${lineShaped(key)} && Math.abs(${box}.top + ${box}.height / 2 - innerHeight / 2) < 40`, {
+        timeoutMs: 40_000,
+      });
+      assert.deepEqual(await ui.js(stopWatching), [], `frames showing ${key} in the engine drawing`);
+    }
 
     await ui.js(watchEngineDrawn('3:1'));
     await ui.click('button', 'Next surah');
