@@ -76,21 +76,27 @@ function whenInView(element: Element | null, callback: () => void, measure: bool
 
 const isDeferred = (element: Element | null) => element?.closest(SKIPPING_BOX) != null;
 
-const fontAndScript = (key: string) => key.split('\u0000', 2) as [ArabicFont, ArabicScript];
+// The key holds the words after the font and the script: a new array of the same texts is no change.
+const wordsOf = (key: string) => key.split('\u0000')[2].split('\u0001');
 
-/**
- * Shapes the key's words (font, script and texts) once the element is near the view; `measure`
- * looks at once whether it already is, instead of waiting for the observer's report.
- */
-function shapeWhenInView(element: Element | null, key: string, measure: boolean, done: (runs: ShapedRun[]) => void): () => void {
-  const [font, script, texts] = key.split('\u0000') as [ArabicFont, ArabicScript, string];
+interface ShapingJob {
+  font: ArabicFont;
+  script: ArabicScript;
+  words: string[];
+  /** Look at once whether the element is near the view, instead of waiting for the observer. */
+  measure: boolean;
+}
+
+/** Shapes the words once the element is near the view. */
+function shapeWhenInView(element: Element | null, job: ShapingJob, done: (runs: ShapedRun[]) => void): () => void {
+  const { font, script, words, measure } = job;
   let live = true;
   const stop = whenInView(
     element,
     () => {
       wordShaper(font, script)
         .then((shaper) => {
-          if (live) done(texts.split('\u0001').map((word) => shaper.shape(word)));
+          if (live) done(words.map((word) => shaper.shape(word)));
         })
         // The engine's own drawing stays: wrong marks beat no text.
         .catch(() => undefined);
@@ -125,14 +131,16 @@ export function useShapedRuns(texts: string[], target: RefObject<Element | null>
   // the frame: the engine draws them meanwhile whatever the timing.
   const beforePaint = useRef(false);
   useLayoutEffect(() => {
-    beforePaint.current = enabled && isShaperLoaded(...fontAndScript(key));
+    beforePaint.current = enabled && isShaperLoaded(font, script);
     if (!beforePaint.current) return undefined;
-    return shapeWhenInView(target.current, key, !isDeferred(target.current), (runs) => setShaped({ key, runs }));
-  }, [enabled, key, target]);
+    const job = { font, script, words: wordsOf(key), measure: !isDeferred(target.current) };
+    return shapeWhenInView(target.current, job, (runs) => setShaped({ key, runs }));
+  }, [enabled, key, font, script, target]);
   useEffect(() => {
     if (!enabled || beforePaint.current) return undefined;
-    return shapeWhenInView(target.current, key, true, (runs) => setShaped({ key, runs }));
-  }, [enabled, key, target]);
+    const job = { font, script, words: wordsOf(key), measure: true };
+    return shapeWhenInView(target.current, job, (runs) => setShaped({ key, runs }));
+  }, [enabled, key, font, script, target]);
 
   return enabled && shaped?.key === key ? shaped.runs : null;
 }
