@@ -137,6 +137,12 @@ describe('verse text in the window and in Chromium', { skip }, () => {
   const drawn = (png, box) => ({ rows: inkRows(png, box), crop: cropPng(png, box) });
 
   /** The line boxes and a lookup of the pixels under them, in the window. */
+  /** The window as it is drawn once the page's last changes have reached the screen. */
+  async function windowShot() {
+    await app.evaluate('async () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
+    return Buffer.from(await app.cmd('GET', '/screenshot'), 'base64');
+  }
+
   async function drawInWindow(url, name, shaped) {
     await app.navigate(url);
     await app.waitFor(`document.documentElement.dataset.ready === 'true'`, { timeoutMs: 60_000 });
@@ -150,8 +156,7 @@ describe('verse text in the window and in Chromium', { skip }, () => {
     while (pending.length) {
       const top = Math.max(0, Math.floor(pending[0].y) - 4);
       const scrolled = await app.execute('scrollTo(0, arguments[0]); return scrollY;', [top]);
-      await app.evaluate('async () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
-      const buffer = Buffer.from(await app.cmd('GET', '/screenshot'), 'base64');
+      const buffer = await windowShot();
       writeFileSync(join(artifactsDir, `${name}-window-${shots.length}.png`), buffer);
       const png = decodePng(buffer);
       const inView = (l) => l.y - scrolled >= 0 && l.y + l.height - scrolled <= png.height;
@@ -245,10 +250,6 @@ describe('verse text in the window and in Chromium', { skip }, () => {
     await app.navigate(pageUrl(site.url, 'amiri', SIZES[0], { verses: '2:255' }));
     await app.waitFor(`document.documentElement.dataset.ready === 'true'`, { timeoutMs: 60_000 });
     const [{ lines }] = await app.execute(LINE_BOXES);
-    const shot = async () => {
-      await app.evaluate('async () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
-      return Buffer.from(await app.cmd('GET', '/screenshot'), 'base64');
-    };
     // Glyph pixels: dark enough that a highlight laid over them would show as grey instead.
     const darkPixels = (buffer, png = decodePng(buffer)) =>
       lines.reduce((sum, line) => {
@@ -258,11 +259,11 @@ describe('verse text in the window and in Chromium', { skip }, () => {
         return sum + n;
       }, 0);
     await app.execute('scrollTo(0, 0)');
-    const atRest = darkPixels(await shot());
+    const atRest = darkPixels(await windowShot());
     const selected = await app.execute(`const line = document.querySelector('.verse-arabic'); const range = document.createRange();
       range.selectNodeContents(line); getSelection().removeAllRanges(); getSelection().addRange(range);
       return { copied: getSelection().toString(), text: line.textContent };`);
-    const selectedShot = await shot();
+    const selectedShot = await windowShot();
     writeFileSync(join(artifactsDir, 'verse-text-selected.png'), selectedShot);
     const inSelection = darkPixels(selectedShot);
     await app.execute('getSelection().removeAllRanges()');
